@@ -1,0 +1,106 @@
+#include "engine/core/Automation.h"
+
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng::automation {
+
+namespace {
+std::map<std::string, Handler, std::less<>>& Handlers() {
+  static std::map<std::string, Handler, std::less<>> h;
+  return h;
+}
+
+GameObject* Child(GameObject& parent, std::string_view seg) {
+  const auto& kids = parent.transform().children();
+  if (!seg.empty() && seg[0] == '#') {
+    const int k = std::atoi(std::string(seg.substr(1)).c_str());
+    return k >= 0 && k < int(kids.size()) ? &kids[k]->gameObject() : nullptr;
+  }
+  for (Transform* t : kids)
+    if (t->gameObject().name == seg) return &t->gameObject();
+  return nullptr;
+}
+}  // namespace
+
+bool Register(const std::string& op, Handler handler) {
+  Handlers()[op] = std::move(handler);
+  return true;
+}
+
+const Handler* Find(std::string_view op) {
+  auto it = Handlers().find(op);
+  return it == Handlers().end() ? nullptr : &it->second;
+}
+
+GameObject* FindPath(std::string_view path) {
+  if (path.empty() || path[0] != '/') return nullptr;
+  path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  Engine& e = Engine::Current();
+  GameObject* cur = nullptr;
+  for (Scene* s : {&e.ActiveScene(), &e.PersistentScene()}) {
+    const auto& roots = s->roots();
+    if (!first.empty() && first[0] == '#') {
+      const int k = std::atoi(std::string(first.substr(1)).c_str());
+      if (s == &e.ActiveScene() && k >= 0 && k < int(roots.size())) cur = roots[k];
+    } else {
+      for (GameObject* r : roots)
+        if (r->name == first) {
+          cur = r;
+          break;
+        }
+    }
+    if (cur) break;
+  }
+  while (cur && !rest.empty()) {
+    const size_t sl = rest.find('/');
+    cur = Child(*cur, rest.substr(0, sl));
+    rest = sl == std::string_view::npos ? std::string_view{} : rest.substr(sl + 1);
+  }
+  return cur;
+}
+
+const json& Require(const json& request, const char* field) {
+  if (!request.contains(field)) throw Error(std::string("missing field \"") + field + "\"");
+  return request[field];
+}
+
+GameObject& Address(const json& request) {
+  if (request.contains("path")) {
+    if (!request["path"].is_string()) throw Error("\"path\" must be a text such as \"/Canvas/HUD\"");
+    const std::string path = request["path"].get<std::string>();
+    GameObject* o = FindPath(path);
+    if (!o) throw Error("no object at path " + path);
+    return *o;
+  }
+  if (request.contains("id")) {
+    if (!request["id"].is_number_unsigned() && !request["id"].is_number_integer())
+      throw Error("\"id\" must be an object id number");
+    const uint64_t id = request["id"].get<uint64_t>();
+    auto* o = dynamic_cast<GameObject*>(Object::Resolve(Handle::FromId(id)));
+    if (!o) throw Error("no live object with id " + std::to_string(id));
+    return *o;
+  }
+  throw Error("address the object with \"path\" or \"id\"");
+}
+
+Component& AddressedComponent(GameObject& object, const json& request) {
+  const json& name = Require(request, "component");
+  if (!name.is_string()) throw Error("\"component\" must be a type name");
+  const std::string type = name.get<std::string>();
+  const TypeInfo* info = Registry::Get().Find(type);
+  if (!info || info->kind != TypeInfo::Kind::Component) throw Error("unknown component type " + type);
+  const int index = request.contains("index") && request["index"].is_number_integer() ? request["index"].get<int>() : 0;
+  Component* c = object.GetComponent(*info, index);
+  if (!c)
+    throw Error("object " + object.Path() + " has no " + type + (index ? " at index " + std::to_string(index) : ""));
+  return *c;
+}
+
+}  // namespace eng::automation

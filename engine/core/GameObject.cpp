@@ -1,0 +1,150 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) { Engine::Current().SetActive(*this, active); }
+
+Component* GameObject::GetComponent(const TypeInfo& type, int index) const {
+  for (auto& c : components_) {
+    if (c->destroying_ || !c->type_ || !c->type_->IsA(type)) continue;
+    if (index-- == 0) return c.get();
+  }
+  return nullptr;
+}
+
+int GameObject::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) {
+  const NameId id = FindName(method);
+  if (id == 0) {
+    if (requireReceiver) Log::Error("SendMessage " + std::string(method) + " has no receiver!");
+    return 0;
+  }
+  return SendMessage(id, arg, requireReceiver);
+}
+
+int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
+  int receivers = 0;
+  // By index: a receiver may add components to this object.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroying_ || !c->type_) continue;
+    const MethodInfo* m = c->type_->Method(method);
+    if (!m) continue;
+    ++receivers;
+    Value result;
+    if (!m->invoke(c, arg, result))
+      Log::Error("SendMessage " + NameOf(method) + ": " + c->TypeName() + " on " + name + " does not take a " +
+                 ValueKindName(arg) + " argument");
+    if (!Object::Resolve(handle())) break;  // the receiver destroyed this object at once
+  }
+  if (receivers == 0 && requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
+  return receivers;
+}
+
+Scene* GameObject::scene() const {
+  const GameObject* o = this;
+  while (o->transform_->parent_) o = o->transform_->parent_->owner_;
+  return o->scene_;
+}
+
+std::string GameObject::Path() const {
+  std::string path;
+  for (const Transform* t = transform_; t; t = t->parent_) path = "/" + t->owner_->name + path;
+  return path;
+}
+
+namespace {
+// Walks "A/B/C" below `t`, considering only active objects when `activeOnly`.
+GameObject* WalkPath(GameObject* start, std::string_view rest, bool activeOnly) {
+  GameObject* cur = start;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view seg = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    GameObject* next = nullptr;
+    for (Transform* c : cur->transform().children())
+      if (c->gameObject().name == seg && (!activeOnly || c->gameObject().activeInHierarchy())) {
+        next = &c->gameObject();
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return cur;
+}
+
+GameObject* FindByName(GameObject& o, std::string_view name) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.name == name) return &o;
+  for (Transform* c : o.transform().children())
+    if (GameObject* f = FindByName(c->gameObject(), name)) return f;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  const bool anchored = !nameOrPath.empty() && nameOrPath[0] == '/';
+  if (anchored) nameOrPath.remove_prefix(1);
+  const size_t slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos && !anchored) {
+    for (GameObject* r : LoadedRoots())
+      if (GameObject* f = FindByName(*r, nameOrPath)) return f;
+    return nullptr;
+  }
+  const std::string_view first = nameOrPath.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  for (GameObject* r : LoadedRoots()) {
+    if (!r->activeInHierarchy()) continue;
+    if (r->name == first)
+      if (GameObject* f = WalkPath(r, rest, true)) return f;
+  }
+  if (anchored) return nullptr;
+  // An unanchored path may start anywhere below the roots.
+  std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name == first)
+      if (GameObject* f = WalkPath(&o, rest, true)) return f;
+    for (Transform* c : o.transform().children())
+      if (GameObject* f = search(c->gameObject())) return f;
+    return nullptr;
+  };
+  for (GameObject* r : LoadedRoots())
+    if (GameObject* f = search(*r)) return f;
+  return nullptr;
+}
+
+namespace {
+void CollectTagged(GameObject& o, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
+  if (!o.activeInHierarchy()) return;
+  if (o.tag == tag) {
+    out.push_back(&o);
+    if (firstOnly) return;
+  }
+  for (Transform* c : o.transform().children()) {
+    CollectTagged(c->gameObject(), tag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* r : LoadedRoots()) {
+    CollectTagged(*r, tag, out, true);
+    if (!out.empty()) return out.front();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* r : LoadedRoots()) CollectTagged(*r, tag, out, false);
+  return out;
+}
+
+}  // namespace eng

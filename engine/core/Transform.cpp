@@ -1,0 +1,174 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+void Transform::Changed() { ++version_; }
+
+uint64_t Transform::version() const {
+  uint64_t v = 0;
+  for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+  return v;
+}
+
+Mat4 Transform::LocalToWorld() const {
+  Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  return parent_ ? parent_->LocalToWorld() * m : m;
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
+
+Vec3 Transform::GetPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
+}
+
+Quat Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->GetRotation()) * world : world);
+  Changed();
+}
+
+Vec3 Transform::GetLossyScale() const { return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_; }
+
+void Transform::SetLocalPosition(const Vec3& v) {
+  localPosition_ = v;
+  Changed();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
+void Transform::SetLocalScale(const Vec3& v) {
+  localScale_ = v;
+  Changed();
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetRotation(q);
+  SetPosition(p);
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  const Vec3 dir = target - GetPosition();
+  if (glm::length(dir) < 1e-6f) return;
+  Vec3 f = glm::normalize(dir);
+  Vec3 up = worldUp;
+  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);  // looking straight up or down
+  // quatLookAtLH: +Z forward, matching our convention.
+  SetRotation(glm::quatLookAtLH(f, up));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool world) {
+  const Quat q = QuatFromEuler(eulerDegrees);
+  if (world) SetRotation(q * GetRotation());
+  else SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  const Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  SetPosition(point + q * (GetPosition() - point));
+  SetRotation(q * GetRotation());
+}
+
+void Transform::Translate(const Vec3& delta, bool world) {
+  SetPosition(GetPosition() + (world ? delta : GetRotation() * delta));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+  const Vec3 p = GetPosition();
+  const Quat q = GetRotation();
+  const Vec3 s = GetLossyScale();
+  GameObject& o = *owner_;
+  Engine& e = Engine::Current();
+  const bool wasActive = o.activeInHierarchy();
+  e.Reparent(*this, parent);
+  if (worldPositionStays) {
+    SetPosition(p);
+    SetRotation(q);
+    const Vec3 ps = parent ? parent->GetLossyScale() : Vec3(1);
+    localScale_ = Vec3(s.x / (ps.x ? ps.x : 1), s.y / (ps.y ? ps.y : 1), s.z / (ps.z ? ps.z : 1));
+  }
+  if (o.staged_) return;
+  const bool nowActive = o.activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
+  if (nowActive != wasActive) e.Propagate(o, nowActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+  return index >= 0 && index < int(children_.size()) ? children_[index] : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
+  if (!parent_) {
+    Scene* s = owner_->scene();
+    if (!s) return 0;
+    for (size_t i = 0; i < s->roots().size(); ++i)
+      if (s->roots()[i] == owner_) return int(i);
+    return 0;
+  }
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == this) return int(i);
+  return 0;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject().name == seg) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::reflect(Registry& r) {
+  r.Component<Transform>("Transform")
+      .Base<Component>()
+      .Property<Vec3>("position", [](const Transform& t) { return t.GetPosition(); },
+                      [](Transform& t, const Vec3& v) { t.SetPosition(v); })
+      .Property<Quat>("rotation", [](const Transform& t) { return t.GetRotation(); },
+                      [](Transform& t, const Quat& q) { t.SetRotation(q); })
+      .Property<Vec3>("localPosition", [](const Transform& t) { return t.localPosition(); },
+                      [](Transform& t, const Vec3& v) { t.SetLocalPosition(v); })
+      .Property<Quat>("localRotation", [](const Transform& t) { return t.localRotation(); },
+                      [](Transform& t, const Quat& q) { t.SetLocalRotation(q); })
+      .Property<Vec3>("localScale", [](const Transform& t) { return t.localScale(); },
+                      [](Transform& t, const Vec3& v) { t.SetLocalScale(v); });
+}
+
+TRUCK_REFLECT(Transform);
+
+}  // namespace eng

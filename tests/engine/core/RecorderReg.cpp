@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/Recorder.h"
+
+namespace coretest {
+TRUCK_REFLECT(Recorder);
+}

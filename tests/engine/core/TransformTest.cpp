@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/Recorder.h"
+
+using namespace eng;
+using coretest::EngineTest;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(MathTest, EulerConventionYawTurnsForwardTowardRightAndRoundTrips) {
+  ExpectNear(QuatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+  ExpectNear(QuatFromEuler({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});  // positive pitch looks down
+  ExpectNear(QuatFromEuler({0, 0, 90}) * Vec3(1, 0, 0), {0, 1, 0});
+  for (Vec3 e : {Vec3(10, 20, 30), Vec3(350, 100, 5), Vec3(0, 270, 0), Vec3(45, 0, 180)}) {
+    const Quat q = QuatFromEuler(e);
+    const Quat back = QuatFromEuler(EulerFromQuat(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+  }
+  ExpectNear(EulerFromQuat(QuatFromEuler({0, -90, 0})), {0, 270, 0});
+}
+
+TEST_F(EngineTest, WorldAndLocalPosesThroughTheHierarchy) {
+  auto& parent = Make("P");
+  auto& child = Make("C", &parent.transform());
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  child.transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(child.transform().GetPosition(), {12, 0, 0});
+  ExpectNear(child.transform().Forward(), {1, 0, 0});
+  child.transform().SetPosition({10, 0, -4});
+  ExpectNear(child.transform().localPosition(), {2, 0, 0});
+  EXPECT_EQ(parent.transform().GetChild(0), &child.transform());
+  EXPECT_EQ(parent.transform().GetChild(1), nullptr);
+}
+
+TEST_F(EngineTest, LookAtRotateTranslate) {
+  auto& o = Make("A");
+  o.transform().LookAt(Vec3(5, 0, 0));
+  ExpectNear(o.transform().Forward(), {1, 0, 0});
+  ExpectNear(o.transform().Up(), {0, 1, 0});
+  o.transform().Rotate({0, -90, 0});
+  ExpectNear(o.transform().Forward(), {0, 0, 1});
+  o.transform().Translate({0, 0, 3});
+  ExpectNear(o.transform().GetPosition(), {0, 0, 3});
+  o.transform().SetEulerAngles({0, 90, 0});
+  o.transform().Translate({0, 0, 1});  // local forward is now +X
+  ExpectNear(o.transform().GetPosition(), {1, 0, 3});
+  ExpectNear(o.transform().Right(), {0, 0, -1});
+}
+
+TEST_F(EngineTest, ReparentKeepsWorldPoseAndMovesActivity) {
+  auto& hiddenParent = Make("H");
+  hiddenParent.SetActive(false);
+  auto& o = Make("O");
+  auto& r = Rec(o, "o");
+  (void)r;
+  o.transform().SetPosition({1, 2, 3});
+  hiddenParent.transform().SetPosition({5, 5, 5});
+  Take();
+  o.transform().SetParent(&hiddenParent.transform());
+  ExpectNear(o.transform().GetPosition(), {1, 2, 3});
+  EXPECT_FALSE(o.activeInHierarchy());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"o.OnDisable"}));
+  EXPECT_EQ(engine.ActiveScene().rootCount(), 1);
+  o.transform().SetParent(nullptr);
+  EXPECT_TRUE(o.activeInHierarchy());
+  EXPECT_EQ(engine.ActiveScene().rootCount(), 2);
+}
