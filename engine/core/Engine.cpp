@@ -221,8 +221,7 @@ void Engine::RunScheduled() {
       --st.pending;
     }
     const MethodInfo* m = c->type_->Method(e.method);
-    Value result;
-    if (!m->invoke(c, Value{}, result))
+    if (!m->invoke(c, Value{}, nullptr))
       Log::Error("Trying to Invoke method: " + c->TypeName() + "." + NameOf(e.method) + " couldn't be called: it takes an argument.");
   }
 }
@@ -326,6 +325,7 @@ Component& Engine::Attach(GameObject& o, std::unique_ptr<Component> c) {
   ref.owner_ = &o;
   if (!ref.type_) ref.type_ = Registry::Get().Find(typeid(ref));
   o.components_.push_back(std::move(c));
+  ++o.componentsVersion_;
   ref.liveSlot_ = int32_t(live_.size());
   live_.push_back(&ref);
   if (!o.staged_ && o.activeInHierarchy_) Activate(ref);
@@ -506,6 +506,7 @@ void Engine::DestroyLater(Component* c, float delay) {
 
 void Engine::CallDestroyCallbacks(GameObject& o) {
   o.destroying_ = true;
+  ++o.componentsVersion_;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.destroying_) continue;
@@ -561,8 +562,10 @@ void Engine::DestroyNow(Component* c) {
     c->OnDisable();
   }
   c->destroying_ = true;
+  ++c->owner_->componentsVersion_;
   if (c->awoken_) c->OnDestroy();
   Forget(*c);
+  ++c->owner_->componentsVersion_;
   auto& comps = c->owner_->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) comps.erase(it);

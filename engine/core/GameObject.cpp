@@ -27,20 +27,64 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
   return SendMessage(id, arg, requireReceiver);
 }
 
+// Out of line and cold, so the message fast path saves no registers for building the text.
+[[gnu::cold, gnu::noinline]] static void ReportBadArgument(NameId method, const Component& c, const Value& arg) {
+  Log::Error("SendMessage " + NameOf(method) + ": " + c.TypeName() + " on " + c.gameObject().name + " does not take a " +
+             ValueKindName(arg) + " argument");
+}
+
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
+  // A one-entry cache of the receivers of the last message name: repeated sends (per-frame
+  // messages) skip the scan of every component's method table.
+  if (cache_.method != method || cache_.version != componentsVersion_) {
+    cache_.method = method;
+    cache_.version = componentsVersion_;
+    cache_.count = 0;
+    cache_.overflow = false;
+    for (auto& c : components_) {
+      if (c->destroying_ || !c->type_ || !c->type_->Method(method)) continue;
+      if (cache_.count == MessageCache::kSize) {
+        cache_.overflow = true;
+        break;
+      }
+      cache_.receivers[cache_.count++] = c.get();
+    }
+  }
+  if (cache_.overflow) return SendMessageSlow(method, arg, requireReceiver);
+  const int receivers = cache_.count;
+  if (receivers == 0) {
+    if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
+    return 0;
+  }
+  Component* targets[MessageCache::kSize];
+  // A receiver may change this object's components; a fixed-size copy stays a few moves.
+  for (int k = 0; k < MessageCache::kSize; ++k) targets[k] = cache_.receivers[k];
+  const uint64_t version = componentsVersion_;
+  const Handle self = handle();
+  for (int i = 0; i < receivers; ++i) {
+    Component* c = targets[i];
+    if (i > 0) {
+      if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
+      if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
+    }
+    const MethodInfo* m = c->type_->Method(method);
+    if (!m->invoke(c, arg, nullptr)) [[unlikely]]
+      ReportBadArgument(method, *c, arg);
+  }
+  return receivers;
+}
+
+int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireReceiver) {
   int receivers = 0;
-  // By index: a receiver may add components to this object.
-  for (size_t i = 0; i < components_.size(); ++i) {
+  const Handle self = handle();
+  for (size_t i = 0; i < components_.size(); ++i) {  // by index: a receiver may add components
     Component* c = components_[i].get();
     if (c->destroying_ || !c->type_) continue;
     const MethodInfo* m = c->type_->Method(method);
     if (!m) continue;
     ++receivers;
-    Value result;
-    if (!m->invoke(c, arg, result))
-      Log::Error("SendMessage " + NameOf(method) + ": " + c->TypeName() + " on " + name + " does not take a " +
-                 ValueKindName(arg) + " argument");
-    if (!Object::Resolve(handle())) break;  // the receiver destroyed this object at once
+    if (!m->invoke(c, arg, nullptr)) ReportBadArgument(method, *c, arg);
+    if (!Object::Resolve(self)) break;
   }
   if (receivers == 0 && requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
   return receivers;

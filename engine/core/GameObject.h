@@ -86,6 +86,19 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
   Component& Attach(std::unique_ptr<Component> c);
+  int SendMessageSlow(NameId method, const Value& arg, bool requireReceiver);
+  struct MessageCache {
+    static constexpr int kSize = 4;
+    NameId method = 0;
+    uint64_t version = ~0ull;
+    int count = 0;
+    bool overflow = false;
+    Component* receivers[kSize];
+  };
+  MessageCache cache_;
+  // Bumped whenever a component is added, starts being destroyed or is removed; a deleted
+  // object's value is never read (the bump happens before deletion, checked by handle).
+  uint64_t componentsVersion_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;  // set on roots only

@@ -64,7 +64,8 @@ struct MethodInfo {
   std::type_index argComponent = typeid(void);  // for ArgKind::Component: the parameter's type
   bool returnsValue = false;
   /// Calls the method; false when the argument cannot be converted to the parameter's type.
-  bool (*invoke)(Component* self, const Value& arg, Value& result) = nullptr;
+  /// `result` may be null when the caller does not want the return value.
+  bool (*invoke)(Component* self, const Value& arg, Value* result) = nullptr;
 };
 
 struct EnumInfo {

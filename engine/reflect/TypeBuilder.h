@@ -100,19 +100,21 @@ Value ToValue(R&& r) {
 }
 
 template <auto F>
-bool Thunk(Component* self, const Value& arg, Value& result) {
+bool Thunk(Component* self, const Value& arg, Value* result) {
   using MF = MemFn<decltype(F)>;
   auto* obj = static_cast<typename MF::Class*>(self);
   if constexpr (MF::arity == 0) {
     if constexpr (std::is_void_v<typename MF::Ret>) (obj->*F)();
-    else result = ToValue((obj->*F)());
+    else if (result) *result = ToValue((obj->*F)());
+    else (obj->*F)();
     return true;
   } else {
     static_assert(MF::arity == 1, "name-addressed methods take no argument or one");
     std::tuple_element_t<0, typename MF::Args> a{};
     if (!ConvertArg(arg, a)) return false;
     if constexpr (std::is_void_v<typename MF::Ret>) (obj->*F)(a);
-    else result = ToValue((obj->*F)(a));
+    else if (result) *result = ToValue((obj->*F)(a));
+    else (obj->*F)(a);
     return true;
   }
 }
