@@ -67,6 +67,7 @@ Engine::~Engine() {
     for (GameObject* r : roots) DestroyNow(r);
   }
   while (!objects_.empty()) Delete(*objects_.back());  // staged leftovers
+  CollectGarbage();
   for (auto& r : routines_)
     if (r.frame) r.frame.destroy();
   routines_.clear();
@@ -125,6 +126,7 @@ void Engine::Frame(double realSeconds) {
   RunSceneChange();
   for (auto& s : systems_) s->OnFrameEnd();
   CompactLive();
+  CollectGarbage();
 }
 
 void Engine::RunFixedSteps() {
@@ -170,7 +172,7 @@ Engine::InvokeState& Engine::StateFor(const Component& owner, NameId method) {
 }
 
 void Engine::Schedule(Component& owner, NameId method, float delay, float period) {
-  if (!owner.type_ || !owner.type_->Method(method)) {
+  if (!owner.type_ || !owner.type_->Method(method) || owner.type_->Method(method)->isStatic) {
     Log::Error("Trying to Invoke method: " + owner.TypeName() + "." + NameOf(method) + " couldn't be called.");
     return;
   }
@@ -345,7 +347,7 @@ void Engine::Activate(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
-    if (c.destroying_ || !c.owner_->activeInHierarchy_) return;  // Awake may hide or destroy
+    if (c.destroying_ || c.owner_->destroying_ || !c.owner_->activeInHierarchy_) return;  // Awake may hide or destroy
   }
   if (c.enabled_ && !c.enableCalled_) {
     c.enableCalled_ = true;
@@ -391,6 +393,7 @@ void Engine::Propagate(GameObject& o, bool activeNow) {
   o.activeInHierarchy_ = activeNow;
   // Index loops: a callback may add components or children.
   for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.destroying_) return;  // a callback destroyed the object
     Component& c = *o.components_[i];
     if (c.destroying_) continue;
     if (activeNow) {
@@ -401,6 +404,7 @@ void Engine::Propagate(GameObject& o, bool activeNow) {
     }
   }
   for (size_t i = 0; i < o.transform_->children_.size(); ++i) {
+    if (o.destroying_) return;
     GameObject& child = *o.transform_->children_[i]->owner_;
     if (!child.activeSelf_) continue;
     const bool childNow = activeNow && o.activeInHierarchy_;
@@ -539,19 +543,33 @@ void Engine::Delete(GameObject& o) {
   }
   if (o.transform_->parent_) std::erase(o.transform_->parent_->children_, o.transform_);
   else RemoveRoot(o);
-  for (auto& c : o.components_) Forget(*c);
+  for (auto& c : o.components_) {
+    Forget(*c);
+    c->ReleaseHandle();
+  }
+  o.destroying_ = true;
+  o.ReleaseHandle();  // handles test false from here on
   const size_t idx = o.storeIndex_;
+  std::unique_ptr<GameObject> dead = std::move(objects_[idx]);
   if (idx != objects_.size() - 1) {
     objects_[idx] = std::move(objects_.back());
     objects_[idx]->storeIndex_ = idx;
   }
-  objects_.pop_back();  // frees the object and its components; their handles go stale
+  objects_.pop_back();
+  // Freed at the end of the frame: a callback that destroyed its own object may still return through it.
+  graveyard_.push_back(std::move(dead));
 }
 
 void Engine::DestroyNow(GameObject* o) {
   if (!o || o->destroying_) return;
   CallDestroyCallbacks(*o);
-  if (Object::Resolve(o->handle())) Delete(*o);
+  if (!static_cast<Object*>(o)->released_) Delete(*o);
+}
+
+void Engine::CollectGarbage() {
+  // Components first: a dead component's owner may itself be in the graveyard.
+  deadComponents_.clear();
+  graveyard_.clear();
 }
 
 void Engine::DestroyNow(Component* c) {
@@ -565,10 +583,14 @@ void Engine::DestroyNow(Component* c) {
   ++c->owner_->componentsVersion_;
   if (c->awoken_) c->OnDestroy();
   Forget(*c);
+  c->ReleaseHandle();
   ++c->owner_->componentsVersion_;
   auto& comps = c->owner_->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
-  if (it != comps.end()) comps.erase(it);
+  if (it != comps.end()) {
+    deadComponents_.push_back(std::move(*it));
+    comps.erase(it);
+  }
 }
 
 void Destroy(GameObject* object, float delaySeconds) { Engine::Current().DestroyLater(object, delaySeconds); }
@@ -769,7 +791,7 @@ bool Engine::SwitchScene(int buildIndex, std::unique_ptr<SceneBuild> build, std:
     AddRoot(*r, *active_);
   }
   for (GameObject* r : roots)
-    if (Object::Resolve(r->handle()) && !r->destroying_) RunCreation(*r);
+    if (!r->destroying_) RunCreation(*r);  // an earlier root's Awake may have destroyed it (memory lives to frame end)
   for (auto& s : systems_) s->OnSceneActivated(*active_);
   return true;
 }
@@ -785,7 +807,9 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
     return false;
   }
   pendingScene_ = -1;
-  return SwitchScene(buildIndex, std::move(build), error);
+  const bool ok = SwitchScene(buildIndex, std::move(build), error);
+  CollectGarbage();
+  return ok;
 }
 
 void Engine::RunSceneChange() {

@@ -107,6 +107,8 @@ class Engine {
   void DestroyNow(GameObject* o);
   void DestroyNow(Component* c);
   void MarkPersistent(GameObject& o);
+  /// Frees destroyed objects; done at the end of each frame. Call between frames only.
+  void CollectGarbage();
   size_t objectCount() const { return objects_.size(); }
 
   // Scheduled calls by method name.
@@ -164,6 +166,8 @@ class Engine {
   bool shutDown_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
+  std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<Component*> live_;  // creation order; nullptr where one was removed
   size_t liveHoles_ = 0;
   std::vector<Ref<Component>> startQueue_;

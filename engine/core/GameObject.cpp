@@ -42,7 +42,9 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
     cache_.count = 0;
     cache_.overflow = false;
     for (auto& c : components_) {
-      if (c->destroying_ || !c->type_ || !c->type_->Method(method)) continue;
+      if (c->destroying_ || !c->type_) continue;
+      const MethodInfo* m = c->type_->Method(method);
+      if (!m || m->isStatic) continue;
       if (cache_.count == MessageCache::kSize) {
         cache_.overflow = true;
         break;
@@ -81,7 +83,7 @@ int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireRec
     Component* c = components_[i].get();
     if (c->destroying_ || !c->type_) continue;
     const MethodInfo* m = c->type_->Method(method);
-    if (!m) continue;
+    if (!m || m->isStatic) continue;
     ++receivers;
     if (!m->invoke(c, arg, nullptr)) ReportBadArgument(method, *c, arg);
     if (!Object::Resolve(self)) break;

@@ -37,7 +37,11 @@ Object::Object() : handle_(Acquire(this)) {}
 Object::Object(const Object&) : handle_(Acquire(this)) {}
 Object& Object::operator=(const Object&) { return *this; }
 
-Object::~Object() {
+Object::~Object() { ReleaseHandle(); }
+
+void Object::ReleaseHandle() {
+  if (released_) return;
+  released_ = true;
   SlotTable& t = Table();
   Slot& s = t.slots[handle_.index];
   s.object = nullptr;

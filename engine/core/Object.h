@@ -32,8 +32,15 @@ class Object {
   /// The live object with this handle, or nullptr.
   static Object* Resolve(Handle h);
 
+ protected:
+  friend class Engine;
+  /// Makes every handle to this object test false now, before its memory goes (the engine frees
+  /// destroyed objects at a safe point, so a callback that destroyed its own object can return).
+  void ReleaseHandle();
+
  private:
   Handle handle_;
+  bool released_ = false;
 };
 
 /// Thrown when a handle to a destroyed object is dereferenced: a checked error, never a dangling read.

@@ -63,6 +63,7 @@ struct MethodInfo {
   ArgKind arg = ArgKind::None;
   std::type_index argComponent = typeid(void);  // for ArgKind::Component: the parameter's type
   bool returnsValue = false;
+  bool isStatic = false;  // a static function of the type: called by name, never by a message
   /// Calls the method; false when the argument cannot be converted to the parameter's type.
   /// `result` may be null when the caller does not want the return value.
   bool (*invoke)(Component* self, const Value& arg, Value* result) = nullptr;

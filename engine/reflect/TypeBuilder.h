@@ -119,6 +119,34 @@ bool Thunk(Component* self, const Value& arg, Value* result) {
   }
 }
 
+template <class F>
+struct FreeFn;
+template <class R, class... A>
+struct FreeFn<R (*)(A...)> {
+  using Ret = R;
+  using Args = std::tuple<std::decay_t<A>...>;
+  static constexpr size_t arity = sizeof...(A);
+};
+
+template <auto F>
+bool StaticThunk(Component*, const Value& arg, Value* result) {
+  using FF = FreeFn<decltype(F)>;
+  if constexpr (FF::arity == 0) {
+    if constexpr (std::is_void_v<typename FF::Ret>) F();
+    else if (result) *result = ToValue(F());
+    else F();
+    return true;
+  } else {
+    static_assert(FF::arity == 1, "name-addressed functions take no argument or one");
+    std::tuple_element_t<0, typename FF::Args> a{};
+    if (!ConvertArg(arg, a)) return false;
+    if constexpr (std::is_void_v<typename FF::Ret>) F(a);
+    else if (result) *result = ToValue(F(a));
+    else F(a);
+    return true;
+  }
+}
+
 template <class Self, class T>
 T* Cast(Self* p) {
   if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(p));
@@ -204,6 +232,26 @@ class TypeBuilder {
         m.argComponent = typeid(typename reflect_detail::ComponentArg<P>::Type);
     }
     m.invoke = &reflect_detail::Thunk<F>;
+    info_.ownMethods_.push_back(std::move(m));
+    return *this;
+  }
+
+  /// A static function of the type, callable by name (automation `call`); messages skip it.
+  template <auto F>
+  TypeBuilder& StaticMethod(std::string name) {
+    using FF = reflect_detail::FreeFn<decltype(F)>;
+    MethodInfo m;
+    m.name = std::move(name);
+    m.id = Intern(m.name);
+    m.isStatic = true;
+    m.returnsValue = !std::is_void_v<typename FF::Ret>;
+    if constexpr (FF::arity == 1) {
+      using P = std::tuple_element_t<0, typename FF::Args>;
+      m.arg = reflect_detail::KindOf<P>();
+      if constexpr (reflect_detail::KindOf<P>() == ArgKind::Component)
+        m.argComponent = typeid(typename reflect_detail::ComponentArg<P>::Type);
+    }
+    m.invoke = &reflect_detail::StaticThunk<F>;
     info_.ownMethods_.push_back(std::move(m));
     return *this;
   }

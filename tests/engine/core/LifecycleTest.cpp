@@ -283,3 +283,31 @@ TEST_F(EngineTest, RandomRangesAndSeeding) {
   }
   EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+namespace {
+// Destroys its own object at once from its creation callback, as single-instance components do.
+struct SelfDestroyer : Behaviour {
+  void Awake() override { DestroyImmediate(&gameObject()); }
+  static void reflect(Registry& r) { r.Component<SelfDestroyer>("CoreTestSelfDestroyer").Base<Behaviour>(); }
+};
+TRUCK_REFLECT(SelfDestroyer);
+}  // namespace
+
+TEST_F(EngineTest, AComponentMayDestroyItsOwnObjectAtOnceDuringCreation) {
+  auto& tmpl = Make("T");
+  tmpl.SetActive(false);
+  tmpl.AddComponent<SelfDestroyer>();
+  Rec(tmpl, "after");
+  auto& child = Make("Child", &tmpl.transform());
+  Rec(child, "child");
+  Take();
+  GameObject& copy = Instantiate(tmpl);
+  Ref<GameObject> ref(copy);
+  tmpl.SetActive(true);
+  EXPECT_FALSE(Ref<GameObject>(&tmpl));
+  auto ev = Take();
+  EXPECT_TRUE(std::find(ev.begin(), ev.end(), "after.Awake") == ev.end()) << "later components of a destroyed object get nothing";
+  Frame();
+  ASSERT_EQ(engine.ActiveScene().rootCount(), 1) << "only the hidden copy is left";
+  EXPECT_EQ(engine.ActiveScene().roots()[0], ref.get());
+}
