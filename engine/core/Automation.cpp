@@ -1,5 +1,7 @@
 #include "engine/core/Automation.h"
 
+#include <charconv>
+#include <cstdint>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -14,10 +16,18 @@ std::map<std::string, Handler, std::less<>>& Handlers() {
   return h;
 }
 
+// The k of a "#k" segment; -1 when the rest is not a plain decimal number ("#x", "#1a", "#").
+int SegmentIndex(std::string_view seg) {
+  int k = 0;
+  const char* end = seg.data() + seg.size();
+  auto [ptr, ec] = std::from_chars(seg.data() + 1, end, k);
+  return ec == std::errc() && ptr == end && seg.size() > 1 && seg[1] != '-' ? k : -1;
+}
+
 GameObject* Child(GameObject& parent, std::string_view seg) {
   const auto& kids = parent.transform().children();
   if (!seg.empty() && seg[0] == '#') {
-    const int k = std::atoi(std::string(seg.substr(1)).c_str());
+    const int k = SegmentIndex(seg);
     return k >= 0 && k < int(kids.size()) ? &kids[k]->gameObject() : nullptr;
   }
   for (Transform* t : kids)
@@ -47,7 +57,7 @@ GameObject* FindPath(std::string_view path) {
   for (Scene* s : {&e.ActiveScene(), &e.PersistentScene()}) {
     const auto& roots = s->roots();
     if (!first.empty() && first[0] == '#') {
-      const int k = std::atoi(std::string(first.substr(1)).c_str());
+      const int k = SegmentIndex(first);
       if (s == &e.ActiveScene() && k >= 0 && k < int(roots.size())) cur = roots[k];
     } else {
       for (GameObject* r : roots)
@@ -80,7 +90,8 @@ GameObject& Address(const json& request) {
     return *o;
   }
   if (request.contains("id")) {
-    if (!request["id"].is_number_unsigned() && !request["id"].is_number_integer())
+    const json& idField = request["id"];
+    if (!idField.is_number_integer() || (!idField.is_number_unsigned() && idField.get<int64_t>() < 0))
       throw Error("\"id\" must be an object id number");
     const uint64_t id = request["id"].get<uint64_t>();
     auto* o = dynamic_cast<GameObject*>(Object::Resolve(Handle::FromId(id)));
@@ -96,7 +107,15 @@ Component& AddressedComponent(GameObject& object, const json& request) {
   const std::string type = name.get<std::string>();
   const TypeInfo* info = Registry::Get().Find(type);
   if (!info || info->kind != TypeInfo::Kind::Component) throw Error("unknown component type " + type);
-  const int index = request.contains("index") && request["index"].is_number_integer() ? request["index"].get<int>() : 0;
+  int index = 0;
+  if (request.contains("index")) {
+    const json& i = request["index"];
+    const bool valid = i.is_number_unsigned() ? i.get<uint64_t>() <= INT32_MAX
+                                              : i.is_number_integer() && i.get<int64_t>() >= 0 && i.get<int64_t>() <= INT32_MAX;
+    if (!valid)
+      throw Error("\"index\" must be a whole number from 0, the position among the object's " + type + " components");
+    index = i.get<int>();
+  }
   Component* c = object.GetComponent(*info, index);
   if (!c)
     throw Error("object " + object.Path() + " has no " + type + (index ? " at index " + std::to_string(index) : ""));

@@ -22,6 +22,17 @@ std::vector<SystemEntry>& SystemFactories() {
 }
 }  // namespace
 
+// A callback that throws (a dereferenced empty reference, say) writes an error line and the
+// frame goes on, as a script error would in any engine: one broken component never stops play.
+template <class F>
+void Guarded(const Component& c, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
+  }
+}
+
 // ---- Time facade ----
 float Time::deltaTime() { return Engine::Current().time().inFixedStep ? fixedDeltaTime : Engine::Current().time().deltaTime; }
 float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
@@ -108,7 +119,8 @@ void Engine::Frame(double realSeconds) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_) c->Update();
+    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
+      Guarded(*c, "Update", [c] { c->Update(); });
   }
 
   RunScheduled();
@@ -117,7 +129,8 @@ void Engine::Frame(double realSeconds) {
   const size_t m = live_.size();
   for (size_t i = 0; i < m; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_) c->LateUpdate();
+    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
+      Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   for (auto& s : systems_) s->OnLateFrame();
   for (auto& s : systems_) s->OnRender();
@@ -139,7 +152,8 @@ void Engine::RunFixedSteps() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = live_[i];
-      if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_) c->FixedUpdate();
+      if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
+        Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     for (auto& s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
     t.inFixedStep = false;
@@ -157,7 +171,7 @@ void Engine::RunStarts() {
     c->wantsStart_ = false;
     if (!c->enabled_ || !c->owner_->activeInHierarchy_) continue;  // queued again when shown
     c->started_ = true;
-    c->Start();
+    Guarded(*c, "Start", [c] { c->Start(); });
   }
 }
 
@@ -223,7 +237,9 @@ void Engine::RunScheduled() {
       --st.pending;
     }
     const MethodInfo* m = c->type_->Method(e.method);
-    if (!m->invoke(c, Value{}, nullptr))
+    bool ok = true;
+    Guarded(*c, NameOf(e.method).c_str(), [&] { ok = m->invoke(c, Value{}, nullptr); });
+    if (!ok)
       Log::Error("Trying to Invoke method: " + c->TypeName() + "." + NameOf(e.method) + " couldn't be called: it takes an argument.");
   }
 }
@@ -269,7 +285,7 @@ void Engine::RunRoutines() {
     }
     if (!ready) continue;
     Routine::Handle h = r.frame;
-    h.resume();  // may start routines (push_back): refer to the entry by index afterwards
+    Guarded(*c, "a routine", [&] { h.resume(); });  // may start routines: refer to the entry by index afterwards
     if (h.done()) {
       h.destroy();
       routines_[i].frame = {};
@@ -346,12 +362,12 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 void Engine::Activate(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    Guarded(c, "Awake", [&] { c.Awake(); });
     if (c.destroying_ || c.owner_->destroying_ || !c.owner_->activeInHierarchy_) return;  // Awake may hide or destroy
   }
   if (c.enabled_ && !c.enableCalled_) {
     c.enableCalled_ = true;
-    c.OnEnable();
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.wantsStart_) {
       c.wantsStart_ = true;
       startQueue_.push_back(Ref<Component>(&c));

@@ -33,6 +33,10 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
              ValueKindName(arg) + " argument");
 }
 
+[[gnu::cold, gnu::noinline]] static void ReportThrow(NameId method, const Component& c, const std::exception& e) {
+  Log::Error(NameOf(method) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
+}
+
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
   // A one-entry cache of the receivers of the last message name: repeated sends (per-frame
   // messages) skip the scan of every component's method table.
@@ -70,7 +74,14 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
       if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
     }
     const MethodInfo* m = c->type_->Method(method);
-    if (!m->invoke(c, arg, nullptr)) [[unlikely]]
+    bool ok;
+    try {
+      ok = m->invoke(c, arg, nullptr);
+    } catch (const std::exception& e) {
+      ReportThrow(method, *c, e);
+      ok = true;
+    }
+    if (!ok) [[unlikely]]
       ReportBadArgument(method, *c, arg);
   }
   return receivers;
@@ -85,7 +96,13 @@ int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireRec
     const MethodInfo* m = c->type_->Method(method);
     if (!m || m->isStatic) continue;
     ++receivers;
-    if (!m->invoke(c, arg, nullptr)) ReportBadArgument(method, *c, arg);
+    bool ok = true;
+    try {
+      ok = m->invoke(c, arg, nullptr);
+    } catch (const std::exception& e) {
+      ReportThrow(method, *c, e);
+    }
+    if (!ok) ReportBadArgument(method, *c, arg);
     if (!Object::Resolve(self)) break;
   }
   if (receivers == 0 && requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -217,6 +219,24 @@ struct Codec<std::vector<T>> {
   static void Remap(std::vector<T>& v, const RemapFn& f) {
     if constexpr (requires(T& x) { Codec<T>::Remap(x, f); })
       for (T& x : v) Codec<T>::Remap(x, f);
+  }
+};
+
+/// An optional value travels as null when empty.
+template <class T>
+struct Codec<std::optional<T>> {
+  static std::string TypeName() { return Codec<T>::TypeName() + " or null"; }
+  static json Write(const std::optional<T>& v) { return v ? Codec<T>::Write(*v) : json(nullptr); }
+  static bool Read(const json& j, std::optional<T>& v, RefResolver& refs, std::string& e) {
+    if (j.is_null()) return v.reset(), true;
+    T x{};
+    if (!Codec<T>::Read(j, x, refs, e)) return false;
+    v = std::move(x);
+    return true;
+  }
+  static void Remap(std::optional<T>& v, const RemapFn& f) {
+    if constexpr (requires(T& x) { Codec<T>::Remap(x, f); })
+      if (v) Codec<T>::Remap(*v, f);
   }
 };
 
