@@ -123,3 +123,39 @@ Component& AddressedComponent(GameObject& object, const json& request) {
 }
 
 }  // namespace eng::automation
+
+namespace eng {
+
+std::string AddressablePath(const GameObject& object) {
+  std::string path;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    std::string segment = o.name;
+    const bool plain = o.name.find('/') == std::string::npos && (o.name.empty() || o.name[0] != '#');
+    if (const Transform* p = t->parent()) {
+      const auto& siblings = p->children();
+      int index = 0, firstSame = -1;
+      for (int i = 0; i < int(siblings.size()); ++i) {
+        if (siblings[i] == t) index = i;
+        if (firstSame < 0 && siblings[i]->gameObject().name == o.name) firstSame = i;
+      }
+      if (!plain || firstSame != index) segment = "#" + std::to_string(index);
+    } else {
+      Engine& e = Engine::Current();
+      const auto& roots = e.ActiveScene().roots();
+      for (int i = 0; i < int(roots.size()); ++i) {
+        if (roots[i] == &o) {
+          int firstSame = -1;
+          for (int j = 0; j < int(roots.size()) && firstSame < 0; ++j)
+            if (roots[j]->name == o.name) firstSame = j;
+          if (!plain || firstSame != i) segment = "#" + std::to_string(i);
+          break;
+        }
+      }
+    }
+    path = "/" + segment + path;
+  }
+  return path;
+}
+
+}  // namespace eng

@@ -40,6 +40,11 @@ Component& AddressedComponent(GameObject& object, const json& request);
 const json& Require(const json& request, const char* field);
 
 }  // namespace automation
+
+/// A path that addresses exactly this object: names, with "#k" where an earlier sibling has the
+/// same name. An object that survives scene loads and is shadowed by a same-named root keeps its name.
+std::string AddressablePath(const GameObject& object);
+
 }  // namespace eng
 
 #define TRUCK_AUTOMATION_OP(tag, op, handler) \

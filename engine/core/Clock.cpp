@@ -1,5 +1,8 @@
 #include "engine/core/Clock.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -10,9 +13,26 @@ std::chrono::system_clock::duration& Offset() {
   static std::chrono::system_clock::duration offset{0};
   return offset;
 }
+// Once set, the clock is the set moment plus the engine's unscaled time since then.
+struct Manual {
+  bool on = false;
+  Clock::TimePoint base;
+  double unscaledAtBase = 0;
+};
+Manual& manual() {
+  static Manual m;
+  return m;
+}
+double EngineSeconds() { return Engine::HasCurrent() ? Time::unscaledTime() : 0.0; }
 }  // namespace
 
-Clock::TimePoint Clock::Now() { return std::chrono::system_clock::now() + Offset(); }
+Clock::TimePoint Clock::Now() {
+  const Manual& m = manual();
+  if (m.on)
+    return m.base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(EngineSeconds() - m.unscaledAtBase)) + Offset();
+  return std::chrono::system_clock::now() + Offset();
+}
 
 bool Clock::Parse(const std::string& text, TimePoint& out) {
   std::tm tm{};
@@ -36,7 +56,8 @@ bool Clock::Parse(const std::string& text, TimePoint& out) {
 bool Clock::Set(const std::string& localDateTime) {
   TimePoint target;
   if (!Parse(localDateTime, target)) return false;
-  Offset() = target - std::chrono::system_clock::now();
+  manual() = {true, target, EngineSeconds()};
+  Offset() = {};
   return true;
 }
 
@@ -44,7 +65,10 @@ void Clock::AdvanceHours(double hours) {
   Offset() += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(hours * 3600.0));
 }
 
-void Clock::Reset() { Offset() = {}; }
+void Clock::Reset() {
+  Offset() = {};
+  manual() = {};
+}
 
 std::string Clock::Format(TimePoint t) {
   const std::time_t tt = std::chrono::system_clock::to_time_t(t);

@@ -10,7 +10,8 @@ class Clock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
   static TimePoint Now();
-  /// Makes Now() read `localDateTime` ("YYYY-MM-DDTHH:MM:SS", local time) from here on, then run on.
+  /// Makes Now() read `localDateTime` ("YYYY-MM-DDTHH:MM:SS", local time). From then on the clock
+  /// runs with the engine's unscaled time rather than the system clock, so a scripted run repeats.
   static bool Set(const std::string& localDateTime);
   static void AdvanceHours(double hours);
   static void Reset();

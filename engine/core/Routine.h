@@ -24,7 +24,8 @@ class Routine {
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    /// A routine that throws ends with an error line; the frame goes on.
+    void unhandled_exception();
   };
 
   Routine() = default;

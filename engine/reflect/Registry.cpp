@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -142,12 +143,12 @@ namespace codec_detail {
 
 json WriteObjectRef(const GameObject* o) {
   if (!o) return nullptr;
-  return json{{"ref", o->Path()}, {"id", o->id()}};
+  return json{{"ref", AddressablePath(*o)}, {"id", o->id()}};
 }
 
 json WriteComponentRef(const Component* c) {
   if (!c) return nullptr;
-  return json{{"ref", c->gameObject().Path()}, {"id", c->gameObject().id()}, {"component", c->TypeName()}};
+  return json{{"ref", AddressablePath(c->gameObject())}, {"id", c->gameObject().id()}, {"component", c->TypeName()}};
 }
 
 GameObject* ReadObject(const json& j, RefResolver& refs, std::string& error) { return refs.ResolveObject(j, error); }
