@@ -7,19 +7,19 @@
 namespace eng {
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavSpec{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wavSpec, &buffer, &bytes)) {
     error = "cannot read audio clip " + file.string() + ": " + SDL_GetError();
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
-  clip->frequency_ = spec.freq;
-  clip->channels_ = spec.channels;
-  clip->format_ = spec.format;
-  const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<int>(1, spec.channels);
+  clip->frequency_ = wavSpec.freq;
+  clip->channels_ = wavSpec.channels;
+  clip->format_ = wavSpec.format;
+  const int frameBytes = int(SDL_AUDIO_BITSIZE(wavSpec.format) / 8) * std::max<int>(1, wavSpec.channels);
   clip->samples_ = frameBytes > 0 ? int64_t(bytes) / frameBytes : 0;
   clip->data_.assign(buffer, buffer + bytes);
   SDL_FreeWAV(buffer);

@@ -420,10 +420,10 @@ void SceneFileBuild::RunOverrides() {
 bool SceneFileBuild::ApplyOverrides(const InstanceOverrides& rec) {
   const std::string& file = *rec.scope->file;
   const json& instance = *rec.instance;
-  if (const auto spec = instance.find("overrides"); spec != instance.end()) {
-    if (!spec->is_object())
+  if (const auto overrideSet = instance.find("overrides"); overrideSet != instance.end()) {
+    if (!overrideSet->is_object())
       return Fail(file, rec.root->Path(), "overrides: expected an object keyed by paths inside the instance");
-    for (auto it = spec->begin(); it != spec->end(); ++it) {
+    for (auto it = overrideSet->begin(); it != overrideSet->end(); ++it) {
       // Override keys are paths of names below the instance root; "" is the root.
       GameObject* target = rec.root;
       std::string_view rest = it.key();
@@ -462,11 +462,11 @@ bool SceneFileBuild::ApplyOverrides(const InstanceOverrides& rec) {
   return true;
 }
 
-bool SceneFileBuild::ApplyComponentOverrides(GameObject& target, const json& spec, const Scope* scope) {
+bool SceneFileBuild::ApplyComponentOverrides(GameObject& target, const json& overrideSet, const Scope* scope) {
   const std::string& file = *scope->file;
-  if (!spec.is_object())
+  if (!overrideSet.is_object())
     return Fail(file, target.Path(), "overrides: components: expected an object keyed by component type");
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = overrideSet.begin(); it != overrideSet.end(); ++it) {
     // "Timer" is the first Timer on the object, "Timer[1]" the second.
     const std::string& key = it.key();
     std::string typeName = key;

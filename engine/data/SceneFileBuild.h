@@ -93,7 +93,7 @@ class SceneFileBuild final : public SceneBuild {
   bool AddComponentEntry(GameObject& o, const nlohmann::json& entry, size_t index, const Scope* scope);
   bool QueueField(Component& c, const std::string& name, const nlohmann::json& value, const Scope* scope);
   bool ApplyOverrides(const InstanceOverrides& rec);
-  bool ApplyComponentOverrides(GameObject& target, const nlohmann::json& spec, const Scope* scope);
+  bool ApplyComponentOverrides(GameObject& target, const nlohmann::json& overrideSet, const Scope* scope);
   GameObject* FindPath(std::string_view path, GameObject* holder, const Scope* scope, std::string& error);
   GameObject* ChildNamed(const GameObject* parent, std::string_view name);
   bool Fail(const std::string& file, const std::string& where, const std::string& what);
