@@ -1,0 +1,47 @@
+#pragma once
+// What one frame is drawn with: viewport, camera, sky, sun, fog and quality level.
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace eng::gl {
+
+struct CameraParams {
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looks along its local +Z with +Y up
+  float fieldOfView = 60.0f;              // vertical, degrees
+  float nearPlane = 0.3f;
+  float farPlane = 1000.0f;
+};
+
+struct SunLight {
+  Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels, towards the ground
+  Color color{1.0f, 0.96f, 0.88f, 1.0f};
+  float intensity = 1.0f;
+};
+
+enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
+
+struct FogParams {
+  FogMode mode = FogMode::Off;
+  Color color{0.5f, 0.5f, 0.5f, 1.0f};
+  float density = 0.01f;  // exponential modes
+  float start = 0.0f;     // linear mode: no fog before start, all fog from end
+  float end = 300.0f;
+};
+
+struct FrameParams {
+  int width = 1280;  // pixels; the window's drawable size when presenting
+  int height = 720;
+  CameraParams camera;
+  // When set, the sky, ambient light and the sun's direction and colour come from SkyColors(hours),
+  // and sun.intensity scales the hour's own sun strength (so night stays dark).
+  std::optional<float> skyHours;
+  Color clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+  Color ambient{0.35f, 0.38f, 0.45f, 1.0f};  // light from the sky on upward faces
+  SunLight sun;
+  FogParams fog;
+  int quality = 2;  // 0..4
+};
+
+}  // namespace eng::gl
