@@ -88,7 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroying_ = false;
   bool wantsStart_ = false;
-  int32_t liveSlot_ = -1;  // position in the engine's per-frame list
+  int32_t liveSlot_[3] = {-1, -1, -1};  // positions in the engine's per-frame lists
 };
 
 /// Game behaviours derive from this; it only names the role (all callbacks live on Component).

@@ -116,22 +116,12 @@ void Engine::Frame(double realSeconds) {
   RunFixedSteps();
   RunStarts();
 
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
-      Guarded(*c, "Update", [c] { c->Update(); });
-  }
+  RunList(kUpdateList, "Update", &Component::Update);
 
   RunScheduled();
   RunRoutines();
 
-  const size_t m = live_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
-      Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  RunList(kLateList, "LateUpdate", &Component::LateUpdate);
   for (auto& s : systems_) s->OnLateFrame();
   for (auto& s : systems_) s->OnRender();
 
@@ -142,6 +132,16 @@ void Engine::Frame(double realSeconds) {
   CollectGarbage();
 }
 
+void Engine::RunList(FrameList list, const char* what, void (Component::*callback)()) {
+  auto& v = live_[list];
+  const size_t n = v.size();  // components added during the loop wait for their Start anyway
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = v[i];
+    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
+      Guarded(*c, what, [c, callback] { (c->*callback)(); });
+  }
+}
+
 void Engine::RunFixedSteps() {
   TimeState& t = time_;
   t.fixedAccumulator += t.deltaTime;
@@ -149,12 +149,7 @@ void Engine::RunFixedSteps() {
   while (t.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
     t.fixedAccumulator -= Time::fixedDeltaTime;
     t.inFixedStep = true;
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = live_[i];
-      if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
-        Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    RunList(kFixedList, "FixedUpdate", &Component::FixedUpdate);
     for (auto& s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -344,8 +339,13 @@ Component& Engine::Attach(GameObject& o, std::unique_ptr<Component> c) {
   if (!ref.type_) ref.type_ = Registry::Get().Find(typeid(ref));
   o.components_.push_back(std::move(c));
   ++o.componentsVersion_;
-  ref.liveSlot_ = int32_t(live_.size());
-  live_.push_back(&ref);
+  const uint8_t wants = ref.type_ ? ref.type_->frameCallbacks : uint8_t(TypeInfo::kAllFrameCallbacks);
+  const uint8_t bits[3] = {TypeInfo::kUpdate, TypeInfo::kLateUpdate, TypeInfo::kFixedUpdate};
+  for (int l = 0; l < 3; ++l)
+    if (wants & bits[l]) {
+      ref.liveSlot_[l] = int32_t(live_[l].size());
+      live_[l].push_back(&ref);
+    }
   if (!o.staged_ && o.activeInHierarchy_) Activate(ref);
   return ref;
 }
@@ -541,9 +541,13 @@ void Engine::CallDestroyCallbacks(GameObject& o) {
 }
 
 void Engine::Forget(Component& c) {
-  if (c.liveSlot_ >= 0 && size_t(c.liveSlot_) < live_.size() && live_[c.liveSlot_] == &c) {
-    live_[c.liveSlot_] = nullptr;
-    ++liveHoles_;
+  for (int l = 0; l < 3; ++l) {
+    const int32_t slot = c.liveSlot_[l];
+    if (slot >= 0 && size_t(slot) < live_[l].size() && live_[l][slot] == &c) {
+      live_[l][slot] = nullptr;
+      ++liveHoles_[l];
+    }
+    c.liveSlot_[l] = -1;
   }
   StopRoutines(c);
   invokeStates_.erase(c.id());
@@ -634,15 +638,18 @@ void Engine::RunDestroys() {
 }
 
 void Engine::CompactLive() {
-  if (liveHoles_ * 4 < live_.size() || liveHoles_ < 64) return;
-  size_t w = 0;
-  for (size_t r = 0; r < live_.size(); ++r) {
-    if (!live_[r]) continue;
-    live_[r]->liveSlot_ = int32_t(w);
-    live_[w++] = live_[r];
+  for (int l = 0; l < 3; ++l) {
+    auto& v = live_[l];
+    if (liveHoles_[l] * 4 < v.size() || liveHoles_[l] < 64) continue;
+    size_t w = 0;
+    for (size_t r = 0; r < v.size(); ++r) {
+      if (!v[r]) continue;
+      v[r]->liveSlot_[l] = int32_t(w);
+      v[w++] = v[r];
+    }
+    v.resize(w);
+    liveHoles_[l] = 0;
   }
-  live_.resize(w);
-  liveHoles_ = 0;
 }
 
 // ---- Instantiate ----

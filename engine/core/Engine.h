@@ -168,8 +168,12 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
   std::vector<std::unique_ptr<Component>> deadComponents_;
-  std::vector<Component*> live_;  // creation order; nullptr where one was removed
-  size_t liveHoles_ = 0;
+  // Per-frame lists (Update, LateUpdate, FixedUpdate) in creation order, each holding only the
+  // components whose type has that callback; nullptr where one was removed.
+  enum FrameList { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
+  std::vector<Component*> live_[3];
+  size_t liveHoles_[3] = {0, 0, 0};
+  void RunList(FrameList list, const char* what, void (Component::*callback)());
   std::vector<Ref<Component>> startQueue_;
 
   std::unique_ptr<Scene> active_;

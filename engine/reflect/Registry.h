@@ -87,6 +87,10 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;                     // null: abstract
   std::function<std::unique_ptr<Component>(const Component&)> clone;     // copy of every field
   std::function<std::unique_ptr<void, void (*)(void*)>()> createRecord;   // records only
+  /// Which per-frame callbacks the type overrides (kUpdate | kLateUpdate | kFixedUpdate), so the
+  /// frame calls only those; unregistered types are called for all three.
+  enum : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllFrameCallbacks = 7 };
+  uint8_t frameCallbacks = kAllFrameCallbacks;
 
   /// Own and inherited fields, base fields first, each in declaration order.
   const std::vector<const FieldInfo*>& fields() const { return allFields_; }

@@ -271,6 +271,11 @@ template <class T>
 TypeBuilder<T> Registry::Component(std::string name) {
   static_assert(std::is_base_of_v<eng::Component, T>);
   TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Component);
+  // `&T::Update` names Component's own function unless T or a base between overrides it.
+  using Hook = void (eng::Component::*)();
+  info.frameCallbacks = uint8_t((std::is_same_v<decltype(&T::Update), Hook> ? 0 : TypeInfo::kUpdate) |
+                                (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : TypeInfo::kLateUpdate) |
+                                (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : TypeInfo::kFixedUpdate));
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<eng::Component>(new T()); };
     if constexpr (std::is_copy_constructible_v<T>)

@@ -1,0 +1,34 @@
+#include "engine/ui/EventTrigger.h"
+
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+void EventTrigger::AddListener(EventTriggerType id, std::function<void()> listener) {
+  EventTriggerEntry e;
+  e.eventID = id;
+  e.callback.AddListener(std::move(listener));
+  triggers.push_back(std::move(e));
+}
+
+void EventTrigger::Run(EventTriggerType id) {
+  // A callback may change the list: the bound check is redone for every entry.
+  for (size_t i = 0; i < triggers.size(); ++i)
+    if (triggers[i].eventID == id) triggers[i].callback.Invoke();
+}
+
+void EventTrigger::reflect(Registry& r) {
+  r.Enum<EventTriggerType>("EventTriggerType", {{"PointerEnter", EventTriggerType::PointerEnter},
+                                                {"PointerExit", EventTriggerType::PointerExit},
+                                                {"PointerDown", EventTriggerType::PointerDown},
+                                                {"PointerUp", EventTriggerType::PointerUp},
+                                                {"PointerClick", EventTriggerType::PointerClick}});
+  r.RecordType<EventTriggerEntry>("EventTriggerEntry")
+      .Field("eventID", &EventTriggerEntry::eventID)
+      .Field("callback", &EventTriggerEntry::callback);
+  r.Component<EventTrigger>("EventTrigger").Base<Behaviour>().Field("triggers", &EventTrigger::triggers);
+}
+
+TRUCK_REFLECT(EventTrigger);
+
+}  // namespace eng

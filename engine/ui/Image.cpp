@@ -1,0 +1,29 @@
+#include "engine/ui/Image.h"
+
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+void Image::FillDrawItem(UiDrawItem& item, float) const {
+  item.kind = UiDrawItem::Kind::Image;
+  item.sprite = sprite.name;
+  item.fillMethod = fillMethod;
+  item.fillAmount = fillAmount_;
+  item.fillOrigin = fillOrigin;
+  item.fillClockwise = fillClockwise;
+}
+
+void Image::reflect(Registry& r) {
+  r.Component<Image>("Image")
+      .Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Property<float>("fillAmount", [](const Image& i) { return i.fillAmount_; },
+                       [](Image& i, const float& v) { i.SetFillAmount(v); })
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise);
+}
+
+TRUCK_REFLECT(Image);
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#include "engine/ui/Text.h"
+
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+Text::Text() {
+  color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1.0f);
+  raycastTarget_ = false;
+}
+
+void Text::FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const {
+  item.kind = UiDrawItem::Kind::Text;
+  item.text = text;
+  item.fontSize = float(fontSize) * pixelsPerUnit;
+  item.alignment = alignment;
+  item.wrap = wrap;
+}
+
+void Text::reflect(Registry& r) {
+  r.Component<Text>("Text")
+      .Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap);
+}
+
+TRUCK_REFLECT(Text);
+
+}  // namespace eng
