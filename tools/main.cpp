@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) { return eng::RunApp(argc, argv); }

@@ -1,0 +1,448 @@
+#include "game/play/TruckGamePlay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Registry.h"
+#include "game/ads/AdInitializerJS.h"
+#include "game/state/Keys.h"
+#include "game/state/Labels.h"
+#include "game/state/LogFormat.h"
+
+using eng::Log;
+using eng::PlayerPrefs;
+
+namespace {
+void Show(const eng::Ref<eng::GameObject>& o, bool shown) { (*o).SetActive(shown); }
+}  // namespace
+
+// ---- start-up ----
+
+void TruckGamePlay::Awake() { InitJeep(); }
+
+void TruckGamePlay::InitJeep() {
+  Show(ObjectTarget, false);
+  Show(PhotoTarget, false);
+  Show(CheckPointTarget, false);
+}
+
+void TruckGamePlay::Start() {
+  Show(flash, false);
+  Show(help, false);
+  LevelNo = PlayerPrefs::GetInt(keys::SelectedTask);
+  Log::Info("colour selected is " + std::to_string(PlayerPrefs::GetInt(keys::JeepColour)));
+  isFreeMode = PlayerPrefs::GetInt(keys::FreeMode) == 1;
+  earnedCoinCount = 0;
+  Show(loading, false);
+  isArrowControll = true;
+  Show(Arrow, false);
+  Show(Steering, false);
+  Show(ArrowIcon, true);
+  Show(SteeringIcon, false);
+  if (targetController) Show(targetController, false);
+  if (fLevelTCollider) {
+    Show(fLevelTCollider, false);
+    if (LevelNo == 0) Show(fLevelTCollider, true);
+  }
+  InitValues();
+  Show(HelpTextController, true);
+  if (isFreeMode) {
+    InitRickShaw();
+    InitFreeModeRickShaw();
+  } else {
+    InitLevels();
+    intEnvironment();
+    InitRickShaw();
+  }
+  Show(timerControler, false);
+  Show(pakingController, false);
+  if (PlayerPrefs::GetInt(keys::FirstTimeHelp) == 0) Invoke("inithelp", 10);
+  InitCameraSel();
+}
+
+void TruckGamePlay::InitValues() {
+  Show(TimesUpController, false);
+  Show(OutOfFuelController, false);
+  Show(GameOverController, false);
+  Show(GameCompleteController, false);
+  Show(PausedController, false);
+  isRickShawDriveModeEnabled = false;
+}
+
+void TruckGamePlay::ManageLevels() {
+  for (size_t i = 0; i < TLevels.size(); ++i) {
+    if (int(i) == LevelNo) {
+      if (TLevels[i]) TLevels[i]->SetActive(true);
+    } else {
+      if (TLevels[i]) eng::Destroy(TLevels[i].get());
+      TLevels[i] = nullptr;
+    }
+  }
+}
+
+void TruckGamePlay::InitLevels() {
+  ManageLevels();
+  SelectedLevelInfo = Levels.at(size_t(LevelNo));
+  SetLabel(ObjectiveText, SelectedLevelInfo->LevelHelpText);
+  SetLabel(MainObjectiveText, SelectedLevelInfo->ObjectiveText);
+  if (SelectedLevelInfo->isObjectCollection) {
+    Show(ObjectTarget, true);
+    Invoke("StartObjectTargetTimer", 2);
+    Log::Info("StartTimer");
+  }
+  if (SelectedLevelInfo->isPhotoCaptured) Show(PhotoTarget, true);
+  if (SelectedLevelInfo->isCheckpoint) {
+    Show(CheckPointTarget, true);
+    Invoke("StartCheckPointTargetTimer", 2);
+  }
+}
+
+void TruckGamePlay::intEnvironment() {
+  SelectedLevelInfo = Levels.at(size_t(LevelNo));
+  if (SelectedLevelInfo->IsOffroadTrack) {
+    Show(OffroadTrack, true);
+    Show(HillyEnv, false);
+    (*cameraSelection).transform().SetPosition((*Environmen2CamPos).GetPosition());
+  } else {
+    Show(OffroadTrack, false);
+    Show(HillyEnv, true);
+    (*cameraSelection).transform().SetPosition((*Environmen1CamPos).GetPosition());
+  }
+}
+
+void TruckGamePlay::InitRickShaw() {
+  for (size_t i = 0; i < RickShaws.size(); ++i) {
+    const int saved = PlayerPrefs::GetInt(keys::SelectedVehicle);  // read afresh for each entry
+    if (int(i) != saved) {
+      if (RickShaws[i]) eng::Destroy(RickShaws[i].get());
+      RickShaws[i] = nullptr;
+      continue;
+    }
+    isCargoAuto = i != 0;
+    Show(RickShaws[i], true);
+    SelectedRickShaw = RickShaws[i];
+    if (!isFreeMode) {
+      const eng::Transform& start = *SelectedLevelInfo->RickShawPosition;
+      SelectedRickShaw->transform().SetPositionAndRotation(start.GetPosition(), start.GetRotation());
+    }
+  }
+}
+
+void TruckGamePlay::InitFreeModeRickShaw() {
+  for (size_t i = 0; i < RickShaws.size(); ++i) {
+    if (int(i) == PlayerPrefs::GetInt(keys::SelectedVehicle)) {
+      Show(RickShaws[i], true);
+      SelectedRickShaw = RickShaws[i];
+      const int spawn = eng::Random::Range(0, 10);
+      const eng::Transform& at = (*FreePositions.at(size_t(spawn))).transform();
+      SelectedRickShaw->transform().SetPositionAndRotation(at.GetPosition(), at.GetRotation());
+    } else {
+      if (RickShaws[i]) eng::Destroy(RickShaws[i].get());
+      RickShaws[i] = nullptr;
+    }
+  }
+}
+
+void TruckGamePlay::InitCameraSel() {
+  (*cameraSelection).SendMessage("SelectedCamera", eng::Value(eng::Ref<eng::Component>(&(*SelectedRickShaw).transform())));
+}
+
+// ---- HUD ----
+
+void TruckGamePlay::TgleGear() { (*SelectedRickShaw).SendMessage("ToggleGear"); }
+void TruckGamePlay::RacePressed() { (*SelectedRickShaw).SendMessage("RaceDidPressed"); }
+void TruckGamePlay::RaceUnPressed() { (*SelectedRickShaw).SendMessage("RaceDidUnPressed"); }
+
+void TruckGamePlay::CameraSwitch() {
+  if (PlayerPrefs::GetInt(keys::FirstTimeHelp) == 0) {
+    Show(help, false);
+    PlayerPrefs::SetInt(keys::FirstTimeHelp, 11);
+  }
+  Log::Info("Camera Click");
+}
+
+void TruckGamePlay::ControllSwitch() {
+  if (isArrowControll) {
+    Show(Arrow, false);
+    Show(Steering, true);
+    Show(ArrowIcon, true);
+    Show(SteeringIcon, false);
+    isArrowControll = false;
+  } else {
+    Show(Arrow, true);
+    Show(Steering, false);
+    Show(ArrowIcon, false);
+    Show(SteeringIcon, true);
+    isArrowControll = true;
+  }
+}
+
+void TruckGamePlay::inithelp() {
+  if (PlayerPrefs::GetInt(keys::FirstTimeHelp) == 0) Show(help, true);
+}
+
+void TruckGamePlay::ShowTargetCount() {
+  SetLabel(TargetText, std::to_string(currenttarget) + " / " + std::to_string(maxtarget));
+}
+
+void TruckGamePlay::initRickShawAssets() {
+  eng::Transform* groups = (*SelectedRickShaw).transform().GetChild(0);
+  const int chosen = SelectedLevelInfo ? SelectedLevelInfo->selectedAssetsIndex : Levels.at(size_t(LevelNo)).selectedAssetsIndex;
+  if (groups) {
+    for (int k = 0; k < groups->childCount(); ++k) {
+      eng::GameObject& group = groups->GetChild(k)->gameObject();
+      const bool active = k == chosen;
+      group.SetActive(active);
+      if (size_t(k) < assetsIcon.size() && assetsIcon[k]) assetsIcon[k]->SetActive(active);
+      if (active) SelectedAssets = &group;
+    }
+  }
+  if (SelectedAssets) {
+    maxtarget = currenttarget = SelectedAssets->transform().childCount();
+    ShowTargetCount();
+  }
+  if (!isCargoAuto && targetController) Show(targetController, false);
+}
+
+void TruckGamePlay::SelectingVehicle(int) {}
+void TruckGamePlay::initPlayerPosition(eng::GameObject*) {}
+void TruckGamePlay::DisSelectingVehicle() { InvokeRepeating("Stoppingehicle", 0.1f, 0.1f); }
+void TruckGamePlay::Stoppingehicle() {}
+void TruckGamePlay::StartObjectTargetTimer() {}
+void TruckGamePlay::StartCheckPointTargetTimer() {}
+
+// ---- outcome ----
+
+void TruckGamePlay::RequestFailureAd() {
+  const int shown = PlayerPrefs::GetInt(keys::GameFailAdShown);
+  if (shown % 2 == 0) AdInitializerJS::ShowGameFaillScreenAdd();
+  PlayerPrefs::SetInt(keys::GameFailAdShown, shown + 1);
+}
+
+void TruckGamePlay::GameOver() {
+  Log::Info("Game Over called");
+  Show(GameOverController, true);
+  eng::Time::SetTimeScale(0.000001f);
+  Log::Info("Game Fail ad shown" + std::to_string(PlayerPrefs::GetInt(keys::GameFailAdShown) % 2));
+  RequestFailureAd();
+}
+
+void TruckGamePlay::TimesUp() {
+  Show(TimesUpController, true);
+  eng::Time::SetTimeScale(0.000001f);
+  RequestFailureAd();
+}
+
+void TruckGamePlay::OutOfFuel() {
+  Show(OutOfFuelController, true);
+  eng::Time::SetTimeScale(0.000001f);
+}
+
+void TruckGamePlay::ResetTarget() {
+  currenttarget -= 1;
+  ShowTargetCount();
+  if (currenttarget <= 0) GameOver();
+}
+
+void TruckGamePlay::JeepGameCompleted() { Invoke("ShowGameComplete", 0.5f); }
+
+void TruckGamePlay::ShowGameComplete() {
+  Invoke("FinalGameComplete", 1);
+  MangingStars();
+}
+
+void TruckGamePlay::MangingStars() {
+  const std::string key = keys::Star(LevelNo);
+  const float p = float(currenttarget) / float(maxtarget) * 100.0f;  // single precision, as the rule is written
+  Log::Info("percent" + logfmt::Float(p));
+  const int best = PlayerPrefs::GetInt(key);
+  // First match wins. An undefined p (both counts 0) fails every ordered comparison, so it
+  // passes the second test's "not below 50 and not 100 or more" and gives two stars.
+  if (!isCargoAuto || p == 100.0f) {
+    newStar = 3;
+    earnedCoinCount = 500;
+  } else if (!(p < 50.0f) && !(p >= 100.0f)) {
+    newStar = 2;
+    earnedCoinCount = 500;
+  } else if (p > 0.0f && p < 50.0f) {
+    newStar = 1;
+    earnedCoinCount = 500;
+  }
+  SetLabel(EarnedCoinText, std::to_string(earnedCoinCount));
+  PlayerPrefs::SetInt(keys::TotalCoins, PlayerPrefs::GetInt(keys::TotalCoins) + earnedCoinCount);
+  if (best < newStar) PlayerPrefs::SetInt(key, newStar);
+}
+
+void TruckGamePlay::FinalGameComplete() {
+  lockFrom = PlayerPrefs::GetInt(keys::LockFrom);
+  Log::Info("LevelNo " + std::to_string(LevelNo));
+  if (LevelNo <= 18 && lockFrom <= LevelNo) {
+    lockFrom += 1;
+    PlayerPrefs::SetInt(keys::LockFrom, lockFrom);
+    Log::Info("lockFrom ++ ");
+  }
+  Log::Info("lockFrom " + std::to_string(PlayerPrefs::GetInt(keys::LockFrom)));
+  Show(GameCompleteController, true);
+  eng::Transform& stars = (*gameCompleteStars).transform();
+  for (int i = 0; i < 3 && i < stars.childCount(); ++i) stars.GetChild(i)->gameObject().SetActive(false);
+  for (int i = 0; i < newStar && i < stars.childCount(); ++i) stars.GetChild(i)->gameObject().SetActive(true);
+  eng::Time::SetTimeScale(0.01f);
+  const int shown = PlayerPrefs::GetInt(keys::GCAdShown);
+  if (shown % 2 == 0) AdInitializerJS::ShowGameCompleteScreenAdd();
+  PlayerPrefs::SetInt(keys::GCAdShown, shown + 1);
+}
+
+void TruckGamePlay::TuKhichMeriPhoto() { (*(*GameSounds).photoAudioSource).Play(); }
+
+void TruckGamePlay::PlayClick() { (*(*GameSounds).ButtonAudioSource).Play(); }
+
+void TruckGamePlay::PausedClick() {
+  PlayClick();
+  eng::Time::SetTimeScale(0.0001f);
+  Show(PausedController, true);
+}
+
+void TruckGamePlay::ResumedClick() {
+  PlayClick();
+  eng::Time::SetTimeScale(1);
+  Show(PausedController, false);
+}
+
+void TruckGamePlay::RestartClick() {
+  Show(loading, true);
+  PlayClick();
+  eng::Time::SetTimeScale(1);
+  eng::Engine::Current().LoadScene("GamePlay");
+}
+
+void TruckGamePlay::NextClick() {
+  Show(loading, true);
+  PlayClick();
+  eng::Time::SetTimeScale(1);
+  LevelNo = std::min(LevelNo + 1, 19);
+  PlayerPrefs::SetInt(keys::SelectedTask, LevelNo);
+  eng::Engine::Current().LoadScene("GamePlay");
+}
+
+void TruckGamePlay::HomeClick() {
+  eng::Time::SetTimeScale(1);
+  Show(loading, true);
+  PlayClick();
+  eng::Engine::Current().LoadScene("MainMenu");
+}
+
+// ---- registration ----
+
+void LevelInfoRickShaw::reflect(eng::Registry& r) {
+  r.RecordType<LevelInfoRickShaw>("LevelInfoRickShaw")
+      .Field("RickShawPosition", &LevelInfoRickShaw::RickShawPosition)
+      .Field("selectedAssetsIndex", &LevelInfoRickShaw::selectedAssetsIndex)
+      .Field("selectedPassengerIndex", &LevelInfoRickShaw::selectedPassengerIndex)
+      .Field("LTime", &LevelInfoRickShaw::LTime)
+      .Field("TampoIndex", &LevelInfoRickShaw::TampoIndex)
+      .Field("isObjectCollection", &LevelInfoRickShaw::isObjectCollection)
+      .Field("isPhotoCaptured", &LevelInfoRickShaw::isPhotoCaptured)
+      .Field("isCheckpoint", &LevelInfoRickShaw::isCheckpoint)
+      .Field("LevelHelpText", &LevelInfoRickShaw::LevelHelpText)
+      .Field("ObjectiveText", &LevelInfoRickShaw::ObjectiveText)
+      .Field("IsOffroadTrack", &LevelInfoRickShaw::IsOffroadTrack);
+}
+TRUCK_REFLECT(LevelInfoRickShaw);
+
+void TruckGamePlay::reflect(eng::Registry& r) {
+  using T = TruckGamePlay;
+  r.Component<T>("TruckGamePlay")
+      .Base<eng::Behaviour>()
+      .Field("TLevels", &T::TLevels)
+      .Field("LevelNo", &T::LevelNo)
+      .Field("lockFrom", &T::lockFrom)
+      .Field("RickShaws", &T::RickShaws)
+      .Field("SelectedRickShaw", &T::SelectedRickShaw)
+      .Field("Levels", &T::Levels)
+      .Field("SelectedLevelInfo", &T::SelectedLevelInfo)
+      .Field("GameCompleteController", &T::GameCompleteController)
+      .Field("GameOverController", &T::GameOverController)
+      .Field("ObjectiveText", &T::ObjectiveText)
+      .Field("MainObjectiveText", &T::MainObjectiveText)
+      .Field("PausedController", &T::PausedController)
+      .Field("OutOfFuelController", &T::OutOfFuelController)
+      .Field("TimesUpController", &T::TimesUpController)
+      .Field("isRickShawDriveModeEnabled", &T::isRickShawDriveModeEnabled)
+      .Field("BlackOut", &T::BlackOut)
+      .Field("aListener", &T::aListener)
+      .Field("GameSounds", &T::GameSounds)
+      .Field("loading", &T::loading)
+      .Field("isArrowControll", &T::isArrowControll)
+      .Field("ArrowIcon", &T::ArrowIcon)
+      .Field("SteeringIcon", &T::SteeringIcon)
+      .Field("Arrow", &T::Arrow)
+      .Field("Steering", &T::Steering)
+      .Field("maxtarget", &T::maxtarget)
+      .Field("currenttarget", &T::currenttarget)
+      .Field("TargetText", &T::TargetText)
+      .Field("earnedCoinCount", &T::earnedCoinCount)
+      .Field("EarnedCoinText", &T::EarnedCoinText)
+      .Field("SelectedAssets", &T::SelectedAssets)
+      .Field("targetController", &T::targetController)
+      .Field("assetsIcon", &T::assetsIcon)
+      .Field("fLevelTCollider", &T::fLevelTCollider)
+      .Field("gameCompleteStars", &T::gameCompleteStars)
+      .Field("TimeObj", &T::TimeObj)
+      .Field("GameDriveControlls", &T::GameDriveControlls)
+      .Field("cameraSelection", &T::cameraSelection)
+      .Field("AutoPassenger", &T::AutoPassenger)
+      .Field("isCargoAuto", &T::isCargoAuto)
+      .Field("isFreeMode", &T::isFreeMode)
+      .Field("timerControler", &T::timerControler)
+      .Field("pakingController", &T::pakingController)
+      .Field("HelpTextController", &T::HelpTextController)
+      .Field("ObjectTarget", &T::ObjectTarget)
+      .Field("PhotoTarget", &T::PhotoTarget)
+      .Field("CheckPointTarget", &T::CheckPointTarget)
+      .Field("flash", &T::flash)
+      .Field("FreePositions", &T::FreePositions)
+      .Field("help", &T::help)
+      .Field("OffroadTrack", &T::OffroadTrack)
+      .Field("HillyEnv", &T::HillyEnv)
+      .Field("Environmen1CamPos", &T::Environmen1CamPos)
+      .Field("Environmen2CamPos", &T::Environmen2CamPos)
+      .Field("newStar", &T::newStar)
+      .Method<&T::TgleGear>("TgleGear")
+      .Method<&T::RacePressed>("RacePressed")
+      .Method<&T::RaceUnPressed>("RaceUnPressed")
+      .Method<&T::CameraSwitch>("CameraSwitch")
+      .Method<&T::ControllSwitch>("ControllSwitch")
+      .Method<&T::inithelp>("inithelp")
+      .Method<&T::initRickShawAssets>("initRickShawAssets")
+      .Method<&T::SelectingVehicle>("SelectingVehicle")
+      .Method<&T::initPlayerPosition>("initPlayerPosition")
+      .Method<&T::DisSelectingVehicle>("DisSelectingVehicle")
+      .Method<&T::Stoppingehicle>("Stoppingehicle")
+      .Method<&T::StartObjectTargetTimer>("StartObjectTargetTimer")
+      .Method<&T::StartCheckPointTargetTimer>("StartCheckPointTargetTimer")
+      .Method<&T::GameOver>("GameOver")
+      .Method<&T::TimesUp>("TimesUp")
+      .Method<&T::OutOfFuel>("OutOfFuel")
+      .Method<&T::ResetTarget>("ResetTarget")
+      .Method<&T::JeepGameCompleted>("JeepGameCompleted")
+      .Method<&T::ShowGameComplete>("ShowGameComplete")
+      .Method<&T::MangingStars>("MangingStars")
+      .Method<&T::FinalGameComplete>("FinalGameComplete")
+      .Method<&T::TuKhichMeriPhoto>("TuKhichMeriPhoto")
+      .Method<&T::PausedClick>("PausedClick")
+      .Method<&T::ResumedClick>("ResumedClick")
+      .Method<&T::RestartClick>("RestartClick")
+      .Method<&T::NextClick>("NextClick")
+      .Method<&T::HomeClick>("HomeClick")
+      .Method<&T::InitJeep>("InitJeep")
+      .Method<&T::InitValues>("InitValues")
+      .Method<&T::InitLevels>("InitLevels")
+      .Method<&T::ManageLevels>("ManageLevels")
+      .Method<&T::intEnvironment>("intEnvironment")
+      .Method<&T::InitRickShaw>("InitRickShaw")
+      .Method<&T::InitFreeModeRickShaw>("InitFreeModeRickShaw")
+      .Method<&T::InitCameraSel>("InitCameraSel");
+}
+TRUCK_REFLECT(TruckGamePlay);

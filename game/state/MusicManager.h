@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the menu music alive across the scenes at build positions 0 and 1; only one plays.
+#include "engine/core/GameObject.h"
+
+class MusicManager : public eng::Behaviour {
+ public:
+  static eng::Ref<MusicManager> instance;
+  void Start() override;
+  void Update() override;
+  static void reflect(eng::Registry& r);
+};
+
+/// A scene-persistent single instance: the first survives scene loads, later ones remove themselves.
+class AppSingleton : public eng::Behaviour {
+ public:
+  static eng::Ref<AppSingleton> instance;
+  /// The live instance; finds one in the loaded scenes, or creates an object named "AppSingleton".
+  static AppSingleton* Instance();
+  void Awake() override;
+  static void reflect(eng::Registry& r);
+};
