@@ -46,7 +46,11 @@ json AxisOp(const json& request) {
     throw Error("unknown axis " + name.dump() +
                 " (Horizontal, Vertical, Mouse X, Mouse Y or Mouse ScrollWheel)");
   const json& value = Require(request, "value");
-  if (!value.is_number()) throw Error("\"value\" must be a number");
+  if (value.is_null()) {  // hands the axis back to the keys and the pointer
+    Input::ReleaseAxis(name.get<std::string>());
+    return json::object();
+  }
+  if (!value.is_number()) throw Error("\"value\" must be a number, or null to release the axis");
   Sys().FeedAxis(name.get<std::string>(), value.get<float>());
   return json::object();
 }

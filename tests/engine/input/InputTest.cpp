@@ -226,3 +226,19 @@ TEST(InputWithoutEngine, ReadsIdleAndIgnoresFeeds) {
 }
 
 }  // namespace
+
+TEST(InputAutomationTest, AxisNullReleasesTheOverrideBackToTheKeys) {
+  eng::Engine engine{eng::EngineConfig{}};
+  engine.NewScene("Input");
+  const auto* axis = eng::automation::Find("axis");
+  const auto* key = eng::automation::Find("key");
+  ASSERT_TRUE(axis && key);
+  (*axis)({{"op", "axis"}, {"name", "Horizontal"}, {"value", 0.0}});
+  (*key)({{"op", "key"}, {"key", "D"}, {"event", "down"}});
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+  EXPECT_EQ(eng::Input::GetAxis("Horizontal"), 0.0f) << "held at 0 while overridden";
+  (*axis)({{"op", "axis"}, {"name", "Horizontal"}, {"value", nullptr}});
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+  EXPECT_GT(eng::Input::GetAxis("Horizontal"), 0.5f) << "the held key drives it again";
+  EXPECT_THROW((*axis)({{"op", "axis"}, {"name", "Horizontal"}, {"value", "x"}}), eng::automation::Error);
+}
