@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/render/gl/QualitySettings.h"
 
 namespace eng::gl {
 
@@ -42,6 +43,9 @@ struct FrameParams {
   SunLight sun;
   FogParams fog;
   int quality = 2;  // 0..4
+  // When set, drawn with these settings instead of the table entry for `quality` (an engine with
+  // its own quality table says what each level has).
+  std::optional<QualitySettings> qualitySettings;
 };
 
 }  // namespace eng::gl

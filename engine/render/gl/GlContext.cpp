@@ -132,7 +132,12 @@ GlContext::~GlContext() {
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void GlContext::MakeCurrent() {
+  // Every frame asks; a context switch is only paid for when another context took over.
+  if (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_) {
+    SDL_GL_MakeCurrent(window_, context_);
+  }
+}
 
 void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
 

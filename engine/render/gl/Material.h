@@ -16,6 +16,7 @@ struct Material {
   Color tint{1.0f};           // multiplies colour and texture; alpha below 1 draws blended
   Vec2 textureScale{1.0f};    // "_MainTex" tiling
   Vec2 textureOffset{0.0f};
+  bool alphaBlend = false;    // blend by the texture's alpha as well (sprites with cut-outs)
 
   /// Sets a colour property by its shader name ("_Color", "_TintColor"); false when unknown.
   bool SetColor(std::string_view property, const Color& value) {
@@ -36,7 +37,7 @@ struct Material {
   }
   /// The colour the texture is multiplied by.
   Color Combined() const { return color * tint; }
-  bool Transparent() const { return Combined().w < 0.999f; }
+  bool Transparent() const { return alphaBlend || Combined().w < 0.999f; }
 };
 
 }  // namespace eng::gl

@@ -14,6 +14,7 @@ MeshCache::MeshCache() {
 
 MeshCache::~MeshCache() {
   for (GpuMesh& m : meshes_) {
+    if (m.vao == 0) continue;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -92,8 +93,19 @@ MeshId MeshCache::GetOrCreate(std::string_view key, const std::function<MeshData
   return id != 0 ? id : Upload(key, make());
 }
 
+void MeshCache::Remove(MeshId id) {
+  if (id == 0 || id > meshes_.size() || meshes_[id - 1].vao == 0) return;
+  GpuMesh& m = meshes_[id - 1];
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  const auto it = byKey_.find(m.key);
+  if (it != byKey_.end() && it->second == id) byKey_.erase(it);
+  m = GpuMesh{};  // the slot stays, so ids handed out earlier never name another mesh
+}
+
 const GpuMesh* MeshCache::Get(MeshId id) const {
-  return id == 0 || id > meshes_.size() ? nullptr : &meshes_[id - 1];
+  return id == 0 || id > meshes_.size() || meshes_[id - 1].vao == 0 ? nullptr : &meshes_[id - 1];
 }
 
 }  // namespace eng::gl

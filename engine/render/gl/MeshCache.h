@@ -61,9 +61,12 @@ class MeshCache {
   MeshId Upload(std::string_view key, const MeshData& data);
   /// The mesh under this key, generating and uploading it on the first call only.
   MeshId GetOrCreate(std::string_view key, const std::function<MeshData()>& make);
-  /// The mesh for an id, or nullptr for 0 or an unknown id.
+  /// Frees a mesh's GPU buffers; its id then draws nothing and its key is free for a new upload.
+  void Remove(MeshId id);
+  /// The mesh for an id, or nullptr for 0, an unknown or a removed id.
   const GpuMesh* Get(MeshId id) const;
-  size_t Count() const { return meshes_.size(); }
+  /// Meshes on the GPU now (removed ones not counted).
+  size_t Count() const { return byKey_.size(); }
 
  private:
   std::vector<GpuMesh> meshes_;

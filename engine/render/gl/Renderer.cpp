@@ -133,7 +133,10 @@ Renderer::~Renderer() {
 void Renderer::BeginFrame(const FrameParams& params) {
   FrameParams& p = next_.params;
   p = params;
-  next_.quality = QualityFor(params.quality);
+  next_.quality = params.qualitySettings ? *params.qualitySettings : QualityFor(params.quality);
+  if (next_.quality.shadows != ShadowMode::None && next_.quality.shadowMapSize <= 0) {
+    next_.quality.shadowMapSize = QualityFor(kQualityLevels - 1).shadowMapSize;
+  }
   if (p.skyHours) {
     const SkyState sky = SkyColors(*p.skyHours);
     p.clearColor = sky.sky;
@@ -274,7 +277,8 @@ void Renderer::Prepare() {
   stats_.meshesDrawn += static_cast<int>(order_.size());
 
   // Shadows: an orthographic sun view over a square ahead of the camera.
-  shadowsOn_ = quality_.shadows != ShadowMode::None && params_.sun.intensity > 0.0f &&
+  shadowsOn_ = quality_.shadows != ShadowMode::None && quality_.shadowDistance > 0.0f &&
+               params_.sun.intensity > 0.0f &&
                glm::length(params_.sun.direction) > 1e-6f;
   stats_.shadows = shadowsOn_;
   if (shadowsOn_) {

@@ -25,11 +25,85 @@ bool SameClip(const UiRun& run, const std::optional<Rect>& clip, float scale) {
          run.clip.width == clip->width * scale && run.clip.height == clip->height * scale;
 }
 
-// Point on the border of the unit square [-1, 1]² in the direction of an angle (radians,
-// clockwise on screen from +X).
-Vec2 SquareBorder(float angle) {
-  const Vec2 d(std::cos(angle), std::sin(angle));
-  return d / std::max(std::abs(d.x), std::abs(d.y));
+constexpr float kPi = 3.14159265358979f;
+
+// Screen angles run clockwise from +X (screen y points down). The direction from the rect's
+// centre towards the middle of a side, and from a corner towards the rect's centre.
+float SideAngle(FillOrigin o) {
+  switch (o) {
+    case FillOrigin::Right: return 0.0f;
+    case FillOrigin::Bottom: return 0.5f * kPi;
+    case FillOrigin::Left: return kPi;
+    case FillOrigin::Top: return 1.5f * kPi;
+    default: return 0.5f * kPi;  // a corner given for a side: the bottom
+  }
+}
+
+// A fan of triangles from a centre through the points on the rect's border at the start angle,
+// every corner the sweep passes and the end angle. Everything is worked out in the rect mapped
+// to the unit square (y down), so a fill of 0.5 covers half the rect whatever its shape.
+template <class MakeVertex>
+size_t RadialFan(const UiQuad& q, float fill, const MakeVertex& vertex, UiVertex* out) {
+  Vec2 centre(0.5f);
+  float start = 0.0f, total = 2.0f * kPi;
+  const float dir = q.clockwise ? 1.0f : -1.0f;
+  if (q.fill == FillMethod::Radial360) {
+    start = SideAngle(q.fillOrigin);
+  } else if (q.fill == FillMethod::Radial180) {
+    // About the middle of the origin side, from one end of that side over to the other.
+    const float side = SideAngle(q.fillOrigin);
+    centre += 0.5f * Vec2(std::cos(side), std::sin(side));
+    start = side + dir * 0.5f * kPi;
+    total = kPi;
+  } else {
+    // About the origin corner, from one of its edges to the other.
+    Vec2 corner(0.0f, 1.0f);
+    if (q.fillOrigin == FillOrigin::TopLeft) corner = {0.0f, 0.0f};
+    if (q.fillOrigin == FillOrigin::TopRight) corner = {1.0f, 0.0f};
+    if (q.fillOrigin == FillOrigin::BottomRight) corner = {1.0f, 1.0f};
+    centre = corner;
+    const Vec2 toMiddle = Vec2(0.5f) - corner;
+    start = std::atan2(toMiddle.y, toMiddle.x) - dir * 0.25f * kPi;
+    total = 0.5f * kPi;
+  }
+  const float sweep = fill * total;
+  constexpr float kEps = 1e-5f;
+  const auto border = [&](float a) {
+    const Vec2 d(std::cos(a), std::sin(a));
+    float t = 2.0f;  // longer than any ray inside the unit square
+    for (int i = 0; i < 2; ++i) {
+      if (std::abs(d[i]) < 1e-6f) continue;
+      const float ti = ((d[i] > 0.0f ? 1.0f : 0.0f) - centre[i]) / d[i];
+      if (ti > kEps) t = std::min(t, ti);
+    }
+    return centre + d * t;
+  };
+  // Distances along the sweep of the start, the corners it passes (sorted) and the end.
+  float points[6];
+  size_t np = 1;
+  points[0] = 0.0f;
+  const Vec2 corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  for (const Vec2& k : corners) {
+    const Vec2 d = k - centre;
+    if (glm::length(d) < kEps) continue;
+    float along = std::fmod(dir * (std::atan2(d.y, d.x) - start), 2.0f * kPi);
+    if (along < 0.0f) along += 2.0f * kPi;
+    if (along <= kEps || along >= sweep - kEps) continue;
+    size_t j = np++;
+    for (; j > 1 && points[j - 1] > along; --j) points[j] = points[j - 1];
+    points[j] = along;
+  }
+  points[np++] = sweep;
+  const Vec2 origin(q.rect.x, q.rect.y), size(q.rect.width, q.rect.height);
+  const auto at = [&](Vec2 unit) { return vertex(origin + unit * size); };
+  const UiVertex mid = at(centre);
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < np; ++i) {
+    out[n++] = mid;
+    out[n++] = at(border(start + dir * points[i]));
+    out[n++] = at(border(start + dir * points[i + 1]));
+  }
+  return n;
 }
 
 }  // namespace
@@ -110,52 +184,11 @@ void UiBatch::AddQuad(const UiQuad& q, GLuint texture, float scale) {
         quad({lo.x, hi.y - size.y * fill}, hi);
       }
       break;
-    case FillMethod::Radial360: {
-      // A fan from the centre through the border points at the start angle, every corner the
-      // sweep passes and the end angle. Angles are taken in the unit square, so a fill of 0.5
-      // covers half the rect whatever its shape.
-      constexpr float kPi = 3.14159265358979f;
-      float start = 0.0f;
-      switch (q.fillOrigin) {
-        case FillOrigin::Right:
-          start = 0.0f;
-          break;
-        case FillOrigin::Bottom:
-          start = 0.5f * kPi;
-          break;
-        case FillOrigin::Left:
-          start = kPi;
-          break;
-        case FillOrigin::Top:
-          start = 1.5f * kPi;
-          break;
-      }
-      const float dir = q.clockwise ? 1.0f : -1.0f;
-      const float sweep = fill * 2.0f * kPi;
-      const Vec2 centre = origin + size * 0.5f, half = size * 0.5f;
-      const auto border = [&](float a) { return vertex(centre + SquareBorder(a) * half); };
-      // Distances along the sweep of the start, the corners it passes (sorted) and the end.
-      float points[6];
-      size_t np = 1;
-      points[0] = 0.0f;
-      for (int k = 0; k < 4; ++k) {
-        const float cornerAbs = 0.25f * kPi + static_cast<float>(k) * 0.5f * kPi;
-        float along = std::fmod(dir * (cornerAbs - start), 2.0f * kPi);
-        if (along < 0.0f) along += 2.0f * kPi;
-        if (along <= 1e-5f || along >= sweep - 1e-5f) continue;
-        size_t j = np++;
-        for (; j > 1 && points[j - 1] > along; --j) points[j] = points[j - 1];
-        points[j] = along;
-      }
-      points[np++] = sweep;
-      const UiVertex mid = vertex(centre);
-      for (size_t i = 0; i + 1 < np; ++i) {
-        v[n++] = mid;
-        v[n++] = border(start + dir * points[i]);
-        v[n++] = border(start + dir * points[i + 1]);
-      }
+    case FillMethod::Radial90:
+    case FillMethod::Radial180:
+    case FillMethod::Radial360:
+      n = RadialFan(q, fill, vertex, v);
       break;
-    }
   }
   if (q.rotationDegrees != 0.0f) {
     const Vec2 pivot = origin + size * q.pivot;

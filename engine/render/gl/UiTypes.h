@@ -11,10 +11,11 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
-// Where a fill starts: Left/Right for horizontal, Bottom/Top for vertical, the middle of that
-// side for radial.
-enum class FillOrigin { Left, Right, Bottom, Top };
+enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
+// Where a fill starts: Left/Right for horizontal, Bottom/Top for vertical, a side for the radial
+// fills (a full turn about the centre starting towards that side's middle; a half turn about that
+// side's middle), a corner for the quarter turn about it.
+enum class FillOrigin { Left, Right, Bottom, Top, BottomLeft, TopLeft, TopRight, BottomRight };
 
 struct UiQuad {
   Rect rect;

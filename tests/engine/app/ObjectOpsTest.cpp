@@ -179,7 +179,7 @@ TEST_F(ObjectOps, ComponentFieldsRoundTripWithTheirWireForms) {
 TEST_F(ObjectOps, GetAndSetErrorsNameTheComponentFieldAndProblem) {
   const json at = {{"path", "/Garage/Truck"}};
   auto error = [&](const json& a) { return a.value("error", std::string()); };
-  EXPECT_EQ(error(Set(at, "Rigidbody", "mass", 1)), "unknown component type Rigidbody");
+  EXPECT_EQ(error(Set(at, "NoSuchComponent", "mass", 1)), "unknown component type NoSuchComponent");
   EXPECT_EQ(error(Set({{"path", "/Sky"}}, "AppProbe", "count", 1)), "object /Sky has no AppProbe");
   EXPECT_EQ(error(Set({{"path", "/Garage/Truck"}, {"index", 1}}, "AppProbe", "count", 1)),
             "object /Garage/Truck has no AppProbe at index 1");

@@ -1,0 +1,177 @@
+// The game's window on Mesa's software rasteriser under Xvfb, against the headless runner in the
+// same run: frames of free drive in the gameplay scene at 1280 x 720 (frames per wall second,
+// target >= 60; peak resident memory, target < 200 MB), and the time from starting the built
+// executable to its first frame on screen (target < 1 s). Every process is the real build/truckgame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/window/XDisplay.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::GameProcess;
+using testsupport::TempDir;
+using testsupport::XDisplay;
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kSettle = 30;
+constexpr int kFrames = 600;
+
+enum class Runner { Headless, Offscreen, Window };
+
+XDisplay& Display() {
+  static XDisplay display;
+  return display;
+}
+
+GameProcess::Env Environment() {
+  return {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+          {"DISPLAY", Display().name()}};
+}
+
+std::vector<std::string> Args(Runner r, const TempDir& data) {
+  switch (r) {
+    case Runner::Headless: return GameProcess::AutomationArgs(data.path(), {"--seed", "1"});
+    case Runner::Offscreen: return GameProcess::AutomationArgs(data.path(), {"--seed", "1", "--render", "offscreen"});
+    case Runner::Window: return {"--automation", "--data-dir", data.path().string(), "--seed", "1"};
+  }
+  return {};
+}
+
+// Peak resident set of a live process, in MB.
+double PeakRssMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+bool Ok(GameProcess& game, const json& request, std::string& error) {
+  const json answer = game.Request(request);
+  if (answer.value("ok", false)) return true;
+  error = request.dump() + " -> " + answer.dump() + "\n" + game.Stderr();
+  return false;
+}
+
+struct FrameRun {
+  double msPerFrame = 0;
+  double peakRssMb = 0;
+  std::string error;
+};
+
+FrameRun TimeFreeDrive(Runner r) {
+  FrameRun run;
+  TempDir data;
+  GameProcess game(Args(r, data), Environment());
+  game.answerTimeout = 600s;
+  if (!Ok(game, {{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 1}}, run.error) ||
+      !Ok(game, {{"op", "load"}, {"scene", "GamePlay"}}, run.error) ||
+      !Ok(game, {{"op", "step"}, {"frames", kSettle}}, run.error))
+    return run;
+  const auto t0 = Clock::now();
+  if (!Ok(game, {{"op", "step"}, {"frames", kFrames}}, run.error)) return run;
+  run.msPerFrame = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kFrames;
+  run.peakRssMb = PeakRssMb(game.pid());
+  game.Request({{"op", "quit"}});
+  game.Wait(30s);
+  return run;
+}
+
+void GamePlayFramesWindowVsHeadless(benchmark::State& state) {
+  if (!Display().ok()) {
+    state.SkipWithError(("no X display: " + Display().error()).c_str());
+    return;
+  }
+  FrameRun headless, offscreen, window;
+  for (auto _ : state) {
+    headless = TimeFreeDrive(Runner::Headless);
+    offscreen = TimeFreeDrive(Runner::Offscreen);
+    window = TimeFreeDrive(Runner::Window);
+    for (const FrameRun* r : {&headless, &offscreen, &window})
+      if (!r->error.empty()) {
+        state.SkipWithError(r->error.c_str());
+        return;
+      }
+    state.SetIterationTime(window.msPerFrame * kFrames / 1000.0);
+  }
+  state.counters["window_fps"] = 1000.0 / window.msPerFrame;
+  state.counters["window_ms"] = window.msPerFrame;
+  state.counters["offscreen_ms"] = offscreen.msPerFrame;
+  state.counters["headless_ms"] = headless.msPerFrame;
+  state.counters["window_vs_headless"] = window.msPerFrame / headless.msPerFrame;
+  state.counters["offscreen_vs_headless"] = offscreen.msPerFrame / headless.msPerFrame;
+  // What the window itself adds to the same renderer: presenting, the swap, its events.
+  state.counters["window_vs_offscreen"] = window.msPerFrame / offscreen.msPerFrame;
+  state.counters["window_rss_mb"] = window.peakRssMb;
+  state.counters["headless_rss_mb"] = headless.peakRssMb;
+  state.counters["rss_window_vs_headless"] = window.peakRssMb / headless.peakRssMb;
+}
+
+// Wall time from spawning a player's window run (no automation) to its log line for the first
+// frame on screen; the baseline is a headless run loading the same scene and running one frame.
+void StartToFirstFrameWindowVsHeadless(benchmark::State& state) {
+  if (!Display().ok()) {
+    state.SkipWithError(("no X display: " + Display().error()).c_str());
+    return;
+  }
+  double windowMs = 0, headlessMs = 0, insideMs = 0;
+  for (auto _ : state) {
+    {
+      TempDir data;
+      const auto t0 = Clock::now();
+      GameProcess game({"--data-dir", data.path().string(), "--seed", "1"}, Environment());
+      std::string log;
+      size_t at = std::string::npos;
+      while (Clock::now() - t0 < 60s && !game.Wait(0ms)) {
+        log = game.Stderr();
+        if ((at = log.find("first frame on screen ")) != std::string::npos) break;
+        std::this_thread::sleep_for(1ms);
+      }
+      if (at == std::string::npos) {
+        state.SkipWithError(("no first frame: " + log).c_str());
+        return;
+      }
+      windowMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      insideMs += std::stod(log.substr(at + 22));
+      game.Signal(SIGTERM);
+      game.Wait(30s);
+    }
+    {
+      TempDir data;
+      const auto t0 = Clock::now();
+      GameProcess game(Args(Runner::Headless, data), Environment());
+      std::string error;
+      if (!Ok(game, {{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 1}}, error) ||
+          !Ok(game, {{"op", "load"}, {"scene", "GamePlay"}}, error) || !Ok(game, {{"op", "step"}}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      headlessMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      game.Request({{"op", "quit"}});
+      game.Wait(30s);
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["window_first_frame_ms"] = windowMs / n;
+  state.counters["window_first_frame_in_process_ms"] = insideMs / n;
+  state.counters["headless_first_frame_ms"] = headlessMs / n;
+  state.counters["window_vs_headless"] = windowMs / headlessMs;
+}
+
+BENCHMARK(GamePlayFramesWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(StartToFirstFrameWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+Collider* WheelCollider::groundCollider() const { return grounded_ ? ground_.get() : nullptr; }
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+  if (attached_) {
+    position = position_;
+    rotation = rotation_;
+    return;
+  }
+  // Not on a vehicle (yet): hanging from the object at full extension, unsteered.
+  const Transform& t = transform();
+  rotation = t.GetRotation() * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0));
+  position = t.TransformPoint(center) - t.Up() * suspensionDistance;
+}
+
+void WheelCollider::OnEnable() {
+  suspensionTravel_ = suspensionDistance;
+  if (PhysicsSystem* s = PhysicsSystem::Current()) s->Add(*this);
+}
+
+void WheelCollider::OnDisable() {
+  if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(*this);
+  attached_ = false;
+  grounded_ = false;
+  rpm_ = 0.0f;
+}
+
+void WheelCollider::reflect(Registry& r) {
+  using W = WheelCollider;
+  r.Component<WheelCollider>("WheelCollider")
+      .Base<Component>()
+      .Field("radius", &W::radius)
+      .Field("center", &W::center)
+      .Field("suspensionDistance", &W::suspensionDistance)
+      .Field("spring", &W::spring)
+      .Field("damper", &W::damper)
+      .Field("mass", &W::mass)
+      .Field("frictionSlip", &W::frictionSlip)
+      .Field("rollInfluence", &W::rollInfluence)
+      .Field("motorTorque", &W::motorTorque)
+      .Field("brakeTorque", &W::brakeTorque)
+      .Field("steerAngle", &W::steerAngle)
+      .Property<float>("rpm", [](const W& w) { return w.rpm(); })
+      .Property<float>("suspensionTravel", [](const W& w) { return w.suspensionTravel(); })
+      .Property<bool>("isGrounded", [](const W& w) { return w.isGrounded(); });
+}
+
+TRUCK_REFLECT(WheelCollider);
+
+}  // namespace eng

@@ -1,0 +1,301 @@
+#include "engine/vehicle/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/bullet/VehicleTuning.h"
+#include "engine/reflect/Registry.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/vehicle/VehicleController.h"
+
+namespace eng {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}
+
+DriveCommand PlanDrive(const Vec3& position, const Quat& rotation, float v, const Vec3& target, bool last,
+                       const AutopilotSettings& s, float steerRange) {
+  DriveCommand c;
+  Vec3 flat = target - position;
+  flat.y = 0.0f;
+  const float dist = glm::length(flat);
+  c.arrived = dist < s.arriveRadius;
+  if (c.arrived && last) {
+    c.throttle = v > s.stopSpeed ? -1.0f : 0.0f;
+    return c;
+  }
+  // Bearing of the target in the car's own frame: positive to the right.
+  const Vec3 local = glm::inverse(rotation) * (target - position);
+  const float alpha = std::atan2(local.x, local.z);
+  float wheel = glm::degrees(std::atan(2.0f * s.wheelbase * std::sin(alpha) / std::max(dist, 1.0f)));
+  if (std::abs(alpha) > 0.5f * kPi) wheel = alpha > 0 ? 90.0f : -90.0f;  // behind: full lock round
+  c.steer = std::clamp(wheel / std::max(steerRange, 1.0f), -1.0f, 1.0f);
+
+  float want = s.cruiseSpeed;
+  if (last) want = std::min(want, std::sqrt(2.0f * s.brakingDecel * std::max(dist - 0.5f * s.arriveRadius, 0.0f)) + 1.0f);
+  want *= std::clamp(1.0f - std::abs(alpha) / kPi, 0.35f, 1.0f);
+  c.throttle = std::clamp((want - v) * 0.5f, -1.0f, 1.0f);
+  // Braking at a crawl would drive backward; rolling backward calls for gas.
+  if (c.throttle < 0.0f && v < 1.0f) c.throttle = 0.0f;
+  if (v < -0.5f) c.throttle = 1.0f;
+  return c;
+}
+
+void AutopilotPedals::Set(Actions& a, AutopilotControl c, bool down) {
+  if (held_[int(c)] == down) return;
+  held_[int(c)] = down;
+  a.presses.emplace_back(c, down);
+}
+
+AutopilotPedals::Actions AutopilotPedals::Update(const DriveCommand& command, float gas, float brake) {
+  Actions a;
+  const bool wantGas = command.throttle > 0.1f;
+  const bool wantBrake = command.throttle < -0.1f;
+  if (gearWait_ > 0) --gearWait_;
+  // While the race button is held its effect shows which way the gear is set.
+  if (held_[int(AutopilotControl::Race)] && gearWait_ == 0) {
+    if (gas > 0.5f) reverse_ = false;
+    else if (brake > 0.5f) reverse_ = true;
+  }
+  bool race = false, brakeDown = false;
+  auto flip = [&] {
+    if (gearWait_ > 0 || !hasGear) return false;
+    a.tapGear = true;
+    reverse_ = !reverse_;
+    gearWait_ = 6;
+    return true;
+  };
+  if (hasBrake) {
+    race = wantGas && !reverse_;
+    brakeDown = wantBrake;
+    if (wantGas && reverse_) flip();
+  } else if (hasGear) {
+    const bool wrongGear = (wantGas && reverse_) || (wantBrake && !reverse_);
+    if (wrongGear) flip();
+    race = (wantGas || wantBrake) && !wrongGear;
+  } else {
+    race = wantGas;
+  }
+  Set(a, AutopilotControl::Race, race);
+  Set(a, AutopilotControl::Brake, brakeDown);
+  if (hasArrows) {
+    Set(a, AutopilotControl::Left, command.steer < -0.15f);
+    Set(a, AutopilotControl::Right, command.steer > 0.15f);
+  } else {
+    a.axis = command.steer;
+  }
+  return a;
+}
+
+AutopilotPedals::Actions AutopilotPedals::ReleaseAll() {
+  Actions a;
+  for (AutopilotControl c : {AutopilotControl::Race, AutopilotControl::Brake, AutopilotControl::Left,
+                             AutopilotControl::Right})
+    Set(a, c, false);
+  if (!hasArrows) a.axis = 0.0f;
+  return a;
+}
+
+// ---- in process ----
+
+GameObject* Autopilot::ControlObject(AutopilotControl c) const {
+  switch (c) {
+    case AutopilotControl::Race: return raceButton.get();
+    case AutopilotControl::Brake: return brakeButton.get();
+    case AutopilotControl::Left: return leftButton.get();
+    case AutopilotControl::Right: return rightButton.get();
+  }
+  return nullptr;
+}
+
+void Autopilot::Apply(const AutopilotPedals::Actions& a) {
+  EventSystem* events = EventSystem::current();
+  for (auto [control, down] : a.presses)
+    if (GameObject* o = ControlObject(control); o && events)
+      events->Deliver(*o, down ? EventTriggerType::PointerDown : EventTriggerType::PointerUp);
+  if (a.tapGear && events)
+    if (GameObject* gear = gearButton.get()) {
+      events->Deliver(*gear, EventTriggerType::PointerDown);
+      events->Deliver(*gear, EventTriggerType::PointerUp);
+    }
+  if (a.axis) {
+    Input::FeedAxis(Input::kHorizontal, *a.axis);
+    fedAxis_ = true;
+  }
+}
+
+void Autopilot::Update() {
+  VehicleController* vc = vehicle.get();
+  if (!vc || done_) return;
+  pedals_.hasBrake = bool(brakeButton);
+  pedals_.hasGear = bool(gearButton);
+  pedals_.hasArrows = leftButton && rightButton;
+  if (waypoints.empty()) {
+    done_ = true;
+    Apply(pedals_.ReleaseAll());
+    return;
+  }
+  const Transform& t = vc->transform();
+  const float v = vc->forwardSpeed();
+  const float range = phys::SteerRange(vc->tuning, v);
+  DriveCommand c;
+  for (;;) {
+    const bool last = !loop && next_ + 1 >= waypoints.size();
+    c = PlanDrive(t.GetPosition(), t.GetRotation(), v, waypoints[next_ % waypoints.size()], last, settings, range);
+    if (!c.arrived) break;
+    if (last) {
+      if (!arrivedLast_) ++reached_;
+      arrivedLast_ = true;
+      if (std::abs(v) <= settings.stopSpeed) {
+        done_ = true;
+        Apply(pedals_.ReleaseAll());
+        return;
+      }
+      break;
+    }
+    ++reached_;
+    next_ = loop ? (next_ + 1) % waypoints.size() : next_ + 1;
+  }
+  Apply(pedals_.Update(c, vc->gasInput(), vc->brakeInput()));
+}
+
+void Autopilot::OnDisable() {
+  Apply(pedals_.ReleaseAll());
+  if (fedAxis_) Input::ReleaseAxis(Input::kHorizontal);
+  fedAxis_ = false;
+}
+
+void Autopilot::reflect(Registry& r) {
+  using A = Autopilot;
+  r.Component<Autopilot>("Autopilot")
+      .Base<Behaviour>()
+      .Field("vehicle", &A::vehicle)
+      .Field("waypoints", &A::waypoints)
+      .Field("loop", &A::loop)
+      .Field("raceButton", &A::raceButton)
+      .Field("brakeButton", &A::brakeButton)
+      .Field("gearButton", &A::gearButton)
+      .Field("leftButton", &A::leftButton)
+      .Field("rightButton", &A::rightButton)
+      .Property<float>("cruiseSpeed", [](const A& a) { return a.settings.cruiseSpeed; },
+                       [](A& a, const float& v) { a.settings.cruiseSpeed = v; })
+      .Property<float>("arriveRadius", [](const A& a) { return a.settings.arriveRadius; },
+                       [](A& a, const float& v) { a.settings.arriveRadius = v; })
+      .Property<int>("reached", [](const A& a) { return a.reached(); })
+      .Property<bool>("done", [](const A& a) { return a.done(); });
+}
+
+TRUCK_REFLECT(Autopilot);
+
+// ---- through automation requests ----
+
+namespace {
+
+struct RequestFailed {
+  std::string error;
+};
+
+class Remote {
+ public:
+  Remote(const AutomationRequest& request, AutopilotResult& result) : request_(request), result_(result) {}
+
+  nlohmann::json operator()(const nlohmann::json& r) {
+    ++result_.requests;
+    nlohmann::json answer = request_(r);
+    if (!answer.value("ok", false)) throw RequestFailed{r.value("op", std::string("?")) + ": " + answer.value("error", std::string("failed"))};
+    return answer;
+  }
+
+  float Field(const std::string& path, const char* field) {
+    const auto a = (*this)({{"op", "get"}, {"path", path}, {"component", "VehicleController"}, {"field", field}});
+    return a.at("value").get<float>();
+  }
+
+ private:
+  const AutomationRequest& request_;
+  AutopilotResult& result_;
+};
+
+Vec3 ReadVec3(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
+
+}  // namespace
+
+AutopilotResult DriveByRequests(const AutomationRequest& request, const AutopilotRemote& remote,
+                                const std::vector<Vec3>& points, const AutopilotSettings& settings,
+                                double timeoutGameSeconds) {
+  AutopilotResult result;
+  Remote send(request, result);
+  AutopilotPedals pedals;
+  pedals.hasBrake = !remote.brakeButton.empty();
+  pedals.hasGear = !remote.gearButton.empty();
+  pedals.hasArrows = !remote.leftButton.empty() && !remote.rightButton.empty();
+  const phys::VehicleTuning tuning = phys::DefaultCarTuning();
+
+  auto apply = [&](const AutopilotPedals::Actions& a) {
+    for (auto [control, down] : a.presses) {
+      const std::string& path = control == AutopilotControl::Race    ? remote.raceButton
+                                : control == AutopilotControl::Brake ? remote.brakeButton
+                                : control == AutopilotControl::Left  ? remote.leftButton
+                                                                     : remote.rightButton;
+      if (!path.empty()) send({{"op", "pointer"}, {"path", path}, {"event", down ? "down" : "up"}});
+    }
+    if (a.tapGear) {
+      send({{"op", "pointer"}, {"path", remote.gearButton}, {"event", "down"}});
+      send({{"op", "pointer"}, {"path", remote.gearButton}, {"event", "up"}});
+    }
+    if (a.axis) send({{"op", "axis"}, {"name", "Horizontal"}, {"value", *a.axis}});
+  };
+
+  try {
+    double start = send({{"op", "scene"}}).at("time").get<double>();
+    double now = start, before = start;
+    Vec3 previous(0.0f);
+    bool havePrevious = false;
+    size_t next = 0;
+    bool arrivedLast = false;
+    while (!points.empty() && now - start < timeoutGameSeconds) {
+      const auto o = send({{"op", "object"}, {"path", remote.vehicle}});
+      const Vec3 position = ReadVec3(o.at("position"));
+      const Quat rotation = QuatFromEuler(ReadVec3(o.at("rotation")));
+      result.position = position;
+      // The signed speed along the car's heading, from its motion since the last plan.
+      float v = 0.0f;
+      if (havePrevious && now > before) v = glm::dot(position - previous, rotation * Vec3(0, 0, 1)) / float(now - before);
+      previous = position;
+      havePrevious = true;
+
+      DriveCommand c;
+      for (;;) {
+        const bool last = next + 1 >= points.size();
+        c = PlanDrive(position, rotation, v, points[next], last, settings, phys::SteerRange(tuning, v));
+        if (!c.arrived) break;
+        if (last) {
+          if (!arrivedLast) ++result.reached;
+          arrivedLast = true;
+          break;
+        }
+        ++result.reached;
+        ++next;
+      }
+      if (arrivedLast && std::abs(v) <= settings.stopSpeed) {
+        result.arrived = true;
+        break;
+      }
+      apply(pedals.Update(c, send.Field(remote.vehicle, "gasInput"), send.Field(remote.vehicle, "brakeInput")));
+      before = now;
+      now = send({{"op", "step"}, {"frames", std::max(remote.framesPerPlan, 1)}}).at("time").get<double>();
+    }
+    result.gameSeconds = now - start;
+    apply(pedals.ReleaseAll());
+  } catch (const RequestFailed& f) {
+    result.error = f.error;
+  } catch (const nlohmann::json::exception& e) {
+    result.error = std::string("an answer had an unexpected shape: ") + e.what();
+  }
+  return result;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#include "game/driving/MidPoint.h"
+
+#include "engine/reflect/Registry.h"
+
+void MidPoint::Start() { FindSprites(); }
+
+void MidPoint::FindSprites() {
+  if (!Image) Image = gameObject().GetComponent<eng::SpriteRenderer>();
+  if (!MapPointImage && MapPoint) MapPointImage = MapPoint->GetComponent<eng::SpriteRenderer>();
+}
+
+eng::Vec3 MidPoint::LerpByDistance(eng::Vec3 A, eng::Vec3 B, float x) const {
+  const eng::Vec3 towards = B - A;
+  const float length = glm::length(towards);
+  if (length <= 0) return A;
+  return A + x * (towards / length);
+}
+
+void MidPoint::Update() {
+  if (!MapPoint || !Player) return;
+  FindSprites();  // the place may have been wired after this marker's first frame
+  const eng::Vec3 player = Player->transform().GetPosition();
+  const eng::Vec3 place = MapPoint->transform().GetPosition();
+  transform().SetPosition(LerpByDistance(player, place, Distance));
+  const bool near = glm::distance(player, place) < Distance;
+  if (Image) Image->SetEnabled(!near);
+  if (MapPointImage) MapPointImage->SetEnabled(near);
+}
+
+void MidPoint::reflect(eng::Registry& r) {
+  using T = MidPoint;
+  r.Component<T>("MidPoint")
+      .Base<eng::Behaviour>()
+      .Field("Player", &T::Player)
+      .Field("MapPoint", &T::MapPoint)
+      .Field("Distance", &T::Distance)
+      .Field("Image", &T::Image)
+      .Field("MapPointImage", &T::MapPointImage);
+}
+TRUCK_REFLECT(MidPoint);

@@ -1,0 +1,14 @@
+#include "game/driving/RotationScript.h"
+
+#include "engine/reflect/Registry.h"
+
+void RotationScript::Update() {
+  for (const auto& wheel : Wheels)
+    if (wheel) wheel->transform().Rotate(eng::Vec3(200, 0, 0));
+}
+
+void RotationScript::reflect(eng::Registry& r) {
+  using T = RotationScript;
+  r.Component<T>("RotationScript").Base<eng::Behaviour>().Field("Wheels", &T::Wheels);
+}
+TRUCK_REFLECT(RotationScript);

@@ -1,0 +1,242 @@
+#include "game/play/TargetMissions.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/state/Labels.h"
+
+namespace {
+bool IsPlayerCar(eng::Collider& other) { return other.gameObject().CompareTag(kCarColliderTag); }
+
+std::string Counter(int taken, int total) { return std::to_string(taken) + " / " + std::to_string(total); }
+
+// Shows element 0 of a chain and hides the rest.
+void ShowOnlyFirst(const std::vector<eng::Ref<eng::GameObject>>& chain) {
+  for (size_t i = 0; i < chain.size(); ++i)
+    if (chain[i]) chain[i]->SetActive(i == 0);
+}
+}  // namespace
+
+// ---- checkpoints ----
+
+void CheckPointHander::Start() {
+  InitTargets();
+  InitPhotos();
+}
+
+void CheckPointHander::InitTargets() {
+  (*CheckPointTarget).SetActive(true);
+  maxTargetCount = transform().childCount();  // the children, not the chain array
+  ShowCount();
+}
+
+void CheckPointHander::InitPhotos() { ShowOnlyFirst(CheckPoints); }
+
+void CheckPointHander::UpdateTargetCount() {
+  ++currentTargetCount;
+  ShowCount();
+}
+
+void CheckPointHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
+
+void CheckPointController::OnTriggerEnter(eng::Collider& other) {
+  if (!IsPlayerCar(other)) return;
+  if (auto* marker = gameObject().GetComponent<eng::MeshRenderer>()) marker->SetEnabled(false);
+  Invoke("Reset", 0.2f);
+}
+
+void CheckPointController::Reset() {
+  eng::Destroy(&gameObject(), 0.2f);
+  if (NextCheckPoint) NextCheckPoint->SetActive(true);
+  if (isFinal) (*gameplay).SendMessage("JeepGameCompleted");
+  (*CPH).UpdateTargetCount();
+  (*ChTimer).StartTimer(NextCPTime);  // the final checkpoint restarts it too
+}
+
+// ---- objects ----
+
+void ObjectsHander::Start() {
+  Invoke("InitTargets", 1);
+  InitObjects();
+}
+
+void ObjectsHander::InitTargets() {
+  (*ObjectTimer).SetActive(true);
+  (*ObjectTarget).SetActive(true);
+  maxTargetCount = transform().childCount();
+  ShowCount();
+}
+
+void ObjectsHander::InitObjects() { ShowOnlyFirst(Objects); }
+
+void ObjectsHander::UpdateTargetCount() {
+  ++currentTargetCount;
+  ShowCount();
+}
+
+void ObjectsHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
+
+void ObjectController::OnTriggerEnter(eng::Collider& other) {
+  if (!IsPlayerCar(other)) return;
+  if (isFinalObj) {
+    (*TruckGamePlayHandler).SendMessage("JeepGameCompleted");
+  } else {
+    if (NextObject) NextObject->SetActive(true);
+    // A chain without a successor still counts and restarts the timer; only the name is empty.
+    eng::Log::Info("NextObject " + (NextObject ? NextObject->name : std::string()));
+    (*ObjectTimer).StartTimer(NextCPTime);
+  }
+  (*objHandler).UpdateTargetCount();
+  eng::Destroy(&gameObject(), 0.3f);
+}
+
+// ---- photos ----
+
+void PhotosHander::Start() {
+  InitTargets();
+  InitPhotos();
+}
+
+void PhotosHander::InitTargets() {
+  (*PhotoTarget).SetActive(true);
+  maxTargetCount = transform().childCount();
+  ShowCount();
+}
+
+void PhotosHander::InitPhotos() { ShowOnlyFirst(Photos); }
+
+void PhotosHander::UpdateTargetCount() {
+  ++currentTargetCount;
+  ShowCount();
+}
+
+void PhotosHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
+
+void PhotoController::Start() { (*camera).SetActive(false); }
+
+void PhotoController::OnTriggerEnter(eng::Collider& other) {
+  if (!IsPlayerCar(other)) return;
+  eng::Time::SetTimeScale(0.2f);
+  (*PCH).playertrans = &other.transform();
+  (*camera).SetActive(true);
+  (*MainCamera).SetActive(false);
+  Invoke("Reset", 0.8f);
+}
+
+void PhotoController::Reset() {
+  eng::Time::SetTimeScale(1);
+  (*camera).SetActive(false);
+  (*MainCamera).SetActive(true);
+  eng::Destroy(&gameObject(), 0.2f);
+  if (NextPhoto) NextPhoto->SetActive(true);
+  if (isFinal) (*gameplay).SendMessage("JeepGameCompleted");
+  (*PH).UpdateTargetCount();
+}
+
+void photoCameraHandle::Start() { Invoke("Captured", 0.2f); }
+
+void photoCameraHandle::Update() {
+  if (playertrans) transform().LookAt(*playertrans);
+}
+
+void photoCameraHandle::Captured() {
+  (*flash).SetActive(true);
+  (*gameplay).SendMessage("TuKhichMeriPhoto");
+  eng::Log::Info("captured");
+}
+
+// ---- registration ----
+
+void CheckPointHander::reflect(eng::Registry& r) {
+  r.Component<CheckPointHander>("CheckPointHander")
+      .Base<eng::Behaviour>()
+      .Field("CheckPoints", &CheckPointHander::CheckPoints)
+      .Field("CheckPointTarget", &CheckPointHander::CheckPointTarget)
+      .Field("currentTargetCount", &CheckPointHander::currentTargetCount)
+      .Field("maxTargetCount", &CheckPointHander::maxTargetCount)
+      .Field("TargetText", &CheckPointHander::TargetText)
+      .Method<&CheckPointHander::UpdateTargetCount>("UpdateTargetCount")
+      .Method<&CheckPointHander::InitTargets>("InitTargets")
+      .Method<&CheckPointHander::InitPhotos>("InitPhotos");
+}
+TRUCK_REFLECT(CheckPointHander);
+
+void CheckPointController::reflect(eng::Registry& r) {
+  r.Component<CheckPointController>("CheckPointController")
+      .Base<eng::Behaviour>()
+      .Field("NextCheckPoint", &CheckPointController::NextCheckPoint)
+      .Field("NextCPTime", &CheckPointController::NextCPTime)
+      .Field("isFinal", &CheckPointController::isFinal)
+      .Field("CPH", &CheckPointController::CPH)
+      .Field("gameplay", &CheckPointController::gameplay)
+      .Field("ChTimer", &CheckPointController::ChTimer)
+      .Method<&CheckPointController::Reset>("Reset");
+}
+TRUCK_REFLECT(CheckPointController);
+
+void ObjectsHander::reflect(eng::Registry& r) {
+  r.Component<ObjectsHander>("ObjectsHander")
+      .Base<eng::Behaviour>()
+      .Field("Objects", &ObjectsHander::Objects)
+      .Field("ObjectTimer", &ObjectsHander::ObjectTimer)
+      .Field("ObjectTarget", &ObjectsHander::ObjectTarget)
+      .Field("currentTargetCount", &ObjectsHander::currentTargetCount)
+      .Field("maxTargetCount", &ObjectsHander::maxTargetCount)
+      .Field("TargetText", &ObjectsHander::TargetText)
+      .Method<&ObjectsHander::UpdateTargetCount>("UpdateTargetCount")
+      .Method<&ObjectsHander::InitTargets>("InitTargets")
+      .Method<&ObjectsHander::InitObjects>("InitObjects");
+}
+TRUCK_REFLECT(ObjectsHander);
+
+void ObjectController::reflect(eng::Registry& r) {
+  r.Component<ObjectController>("ObjectController")
+      .Base<eng::Behaviour>()
+      .Field("NextObject", &ObjectController::NextObject)
+      .Field("TruckGamePlayHandler", &ObjectController::TruckGamePlayHandler)
+      .Field("isFinalObj", &ObjectController::isFinalObj)
+      .Field("objHandler", &ObjectController::objHandler)
+      .Field("ObjectTimer", &ObjectController::ObjectTimer)
+      .Field("NextCPTime", &ObjectController::NextCPTime);
+}
+TRUCK_REFLECT(ObjectController);
+
+void PhotosHander::reflect(eng::Registry& r) {
+  r.Component<PhotosHander>("PhotosHander")
+      .Base<eng::Behaviour>()
+      .Field("Photos", &PhotosHander::Photos)
+      .Field("PhotoTarget", &PhotosHander::PhotoTarget)
+      .Field("currentTargetCount", &PhotosHander::currentTargetCount)
+      .Field("maxTargetCount", &PhotosHander::maxTargetCount)
+      .Field("TargetText", &PhotosHander::TargetText)
+      .Method<&PhotosHander::UpdateTargetCount>("UpdateTargetCount")
+      .Method<&PhotosHander::InitTargets>("InitTargets")
+      .Method<&PhotosHander::InitPhotos>("InitPhotos");
+}
+TRUCK_REFLECT(PhotosHander);
+
+void photoCameraHandle::reflect(eng::Registry& r) {
+  r.Component<photoCameraHandle>("photoCameraHandle")
+      .Base<eng::Behaviour>()
+      .Field("playertrans", &photoCameraHandle::playertrans)
+      .Field("flash", &photoCameraHandle::flash)
+      .Field("gameplay", &photoCameraHandle::gameplay)
+      .Method<&photoCameraHandle::Captured>("Captured");
+}
+TRUCK_REFLECT(photoCameraHandle);
+
+void PhotoController::reflect(eng::Registry& r) {
+  r.Component<PhotoController>("PhotoController")
+      .Base<eng::Behaviour>()
+      .Field("PCH", &PhotoController::PCH)
+      .Field("camera", &PhotoController::camera)
+      .Field("MainCamera", &PhotoController::MainCamera)
+      .Field("NextPhoto", &PhotoController::NextPhoto)
+      .Field("isFinal", &PhotoController::isFinal)
+      .Field("PH", &PhotoController::PH)
+      .Field("gameplay", &PhotoController::gameplay)
+      .Method<&PhotoController::Reset>("Reset");
+}
+TRUCK_REFLECT(PhotoController);
