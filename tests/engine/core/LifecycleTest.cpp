@@ -302,9 +302,9 @@ TEST_F(EngineTest, AComponentMayDestroyItsOwnObjectAtOnceDuringCreation) {
   Rec(child, "child");
   Take();
   GameObject& copy = Instantiate(tmpl);
-  Ref<GameObject> ref(copy);
+  Ref<GameObject> ref(copy), original(tmpl);
   tmpl.SetActive(true);
-  EXPECT_FALSE(Ref<GameObject>(&tmpl));
+  EXPECT_FALSE(original);
   auto ev = Take();
   EXPECT_TRUE(std::find(ev.begin(), ev.end(), "after.Awake") == ev.end()) << "later components of a destroyed object get nothing";
   Frame();

@@ -119,11 +119,11 @@ TEST_F(StateTest, SecondMusicKeeperRemovesItselfAndOnlyScenesZeroAndOneKeepIt) {
   first.AddComponent<MusicManager>();
   auto& second = GameObject::Create("Music2");
   second.AddComponent<MusicManager>();
+  Ref<GameObject> keeper(&first), later(&second);
   Frame();
   Frame();
-  EXPECT_TRUE(Ref<GameObject>(&first));
-  EXPECT_FALSE(Ref<GameObject>(&second)) << "the second to start destroys itself";
-  Ref<GameObject> keeper(&first);
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(later) << "the second to start destroys itself";
 
   std::string error;
   ASSERT_TRUE(engine.LoadSceneNow(1, error));
@@ -152,9 +152,10 @@ TEST_F(StateTest, AppSingletonInstanceCreatesExactlyOneAndLaterCopiesGo) {
   std::string error;
   ASSERT_TRUE(engine.LoadSceneNow(1, error));
   auto& copy = GameObject::Create("Copy");
+  Ref<GameObject> copyRef(&copy);
   copy.AddComponent<AppSingleton>();
   Frame();
-  EXPECT_FALSE(Ref<GameObject>(&copy));
+  EXPECT_FALSE(copyRef);
   EXPECT_EQ(AppSingleton::Instance(), a) << "the first survives the scene load";
 }
 
