@@ -30,7 +30,8 @@ void Collider::reflect(Registry& r) {
   r.Component<Collider>("Collider")
       .Base<Component>()
       .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &Collider::center);
+      .Field("center", &Collider::center)
+      .Property<Ref<Rigidbody>>("attachedRigidbody", [](const Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
 }
 
 TRUCK_REFLECT(Collider);

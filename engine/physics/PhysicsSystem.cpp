@@ -418,26 +418,22 @@ struct PhysicsSystem::Impl {
       else w->attached_ = false;
     }
 
-    std::map<std::pair<int, const void*>, std::unique_ptr<BodyRec>> old;
-    std::vector<std::unique_ptr<BodyRec>> leftovers;
-    for (auto& r : recs) {
-      const void* who = r->identity();
-      if (!who || old.count({int(r->kind), who})) leftovers.push_back(std::move(r));
-      else old[{int(r->kind), who}] = std::move(r);
-    }
-    recs.clear();
+    // Matching goes by identity; every other walk follows the records' own order, so that bodies
+    // are destroyed and made in the same order on every run (the world reuses slots, and body
+    // ids order the contacts).
+    std::map<std::pair<int, const void*>, size_t> byIdentity;
+    for (size_t i = 0; i < recs.size(); ++i)
+      if (const void* who = recs[i]->identity()) byIdentity.try_emplace({int(recs[i]->kind), who}, i);
     std::vector<std::unique_ptr<BodyRec>> matched(wants.size());
     for (size_t i = 0; i < wants.size(); ++i) {
       const Want& w = wants[i];
       const void* who = w.kind == BodyRec::Kind::Main ? static_cast<const void*>(w.rb) : w.cols[0];
-      if (auto it = old.find({int(w.kind), who}); it != old.end()) {
-        matched[i] = std::move(it->second);
-        old.erase(it);
-      }
+      if (auto it = byIdentity.find({int(w.kind), who}); it != byIdentity.end()) matched[i] = std::move(recs[it->second]);
     }
     // Bodies nobody wants go first, so that nothing they let go of is touched after it is reused.
-    for (auto& [k, rec] : old) leftovers.push_back(std::move(rec));
-    for (auto& rec : leftovers) DestroyBody(*rec);
+    for (auto& rec : recs)
+      if (rec) DestroyBody(*rec);
+    recs.clear();
     for (size_t i = 0; i < wants.size(); ++i) {
       Want& w = wants[i];
       std::unique_ptr<BodyRec> rec = std::move(matched[i]);
@@ -632,7 +628,7 @@ struct PhysicsSystem::Impl {
         const BodyRec* ra = RecOf(e.a);
         const BodyRec* rb = RecOf(e.b);
         if (!ra || !rb) continue;
-        // Parts of one rigid body never touch each other.
+        // The colliders of one rigid body never touch each other.
         if (ra->rb && ra->rb == rb->rb) continue;
         Collider* ca = Pick(*ra, e.point);
         Collider* cb = Pick(*rb, e.point);

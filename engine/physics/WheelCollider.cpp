@@ -22,6 +22,10 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 }
 
 void WheelCollider::OnEnable() {
+  // A copy (Instantiate) carries its template's readings: it is on no vehicle yet.
+  attached_ = false;
+  grounded_ = false;
+  rpm_ = 0.0f;
   suspensionTravel_ = suspensionDistance;
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Add(*this);
 }

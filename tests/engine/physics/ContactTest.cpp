@@ -155,4 +155,51 @@ TEST_F(PhysicsScene, ALandingBoxCollidesOnceWithTheGroundAndSeparatesOnceWhenLif
   EXPECT_EQ(boxLog.Count("collision_enter"), 2);  // and it came down again
 }
 
+// Balls of three sizes rain through a row of triggers onto the ground, bouncing off each other.
+std::vector<std::string> RainLog() {
+  testsupport::TempDir tmp;
+  Engine engine(EngineConfig{.dataDir = tmp.path()});
+  engine.NewScene("Rain");
+  std::vector<std::string> log;
+  auto note = [&](GameObject& o) {
+    auto& l = o.AddComponent<ContactLog>();
+    return &l;
+  };
+  std::vector<ContactLog*> logs;
+  GameObject& ground = GameObject::Create("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+  logs.push_back(note(ground));
+  for (int i = 0; i < 4; ++i) {
+    GameObject& t = GameObject::Create("Gate" + std::to_string(i));
+    t.transform().SetPosition({float(i) - 1.5f, 3, 0});
+    auto& box = t.AddComponent<BoxCollider>();
+    box.size = {1, 0.5f, 3};
+    box.isTrigger = true;
+    logs.push_back(note(t));
+  }
+  for (int i = 0; i < 12; ++i) {
+    GameObject& b = GameObject::Create("Ball" + std::to_string(i));
+    b.transform().SetPosition({0.3f * float(i % 6) - 0.9f, 6.0f + 0.7f * float(i), 0.1f * float(i % 3)});
+    b.AddComponent<SphereCollider>().radius = 0.2f + 0.05f * float(i % 3);
+    b.AddComponent<Rigidbody>();
+    logs.push_back(note(b));
+  }
+  for (int step = 0; step < 200; ++step) {
+    engine.Frame(Time::fixedDeltaTime);
+    for (ContactLog* l : logs) {
+      for (const std::string& line : l->lines) log.push_back(std::to_string(step) + " " + l->gameObject().name + ": " + line);
+      l->lines.clear();
+    }
+  }
+  for (ContactLog* l : logs) log.push_back(l->gameObject().name + " at " + std::to_string(l->transform().GetPosition().x));
+  return log;
+}
+
+TEST(ContactOrder, TheSameSceneGivesTheSameContactsInTheSameOrder) {
+  const std::vector<std::string> first = RainLog();
+  EXPECT_GT(first.size(), 60u);
+  EXPECT_EQ(RainLog(), first);
+}
+
 }  // namespace

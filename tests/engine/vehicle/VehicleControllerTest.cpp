@@ -1,4 +1,6 @@
 // The vehicle controller as the game relies on it: its input modes' numbers, the gearbox, the reset.
+#include <cstdio>
+
 #include "engine/input/Input.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Registry.h"
@@ -256,6 +258,27 @@ TEST_F(VehicleScene, TheGearboxShiftsUpAsTheCarSpeedsUpAndOnlyBrakesDuringAChang
   for (int i = 0; i < 600 && car->forwardSpeed() > 1.0f; ++i) Frames(1);
   EXPECT_LT(car->forwardSpeed(), 1.0f);
   EXPECT_EQ(car->currentGear(), 1);
+}
+
+TEST_F(VehicleScene, TheRaceButtonTakesTheCarFromRestTo20MetresPerSecondInSixToElevenSeconds) {
+  FlatGround(1500.0f);
+  Car();
+  Controls();
+  Seconds(1);
+  Press(*race, true);
+  int frames = 0;
+  for (; frames < 20 * 60 && car->forwardSpeed() < 20.0f; ++frames) Frames(1);
+  const float seconds = float(frames) / 60.0f;
+  std::printf("[figure] race button from rest to 20 m/s: %.2f s, in gear %d\n", seconds, car->currentGear());
+  EXPECT_GE(seconds, 6.0f);
+  EXPECT_LE(seconds, 11.0f);
+  // Held in reverse gear, the same button brakes it to a stop within 40 m.
+  EventSystem::current()->Deliver(*gear, EventTriggerType::PointerClick);
+  const Vec3 from = car->transform().GetPosition();
+  for (frames = 0; frames < 10 * 60 && car->forwardSpeed() > 0.5f; ++frames) Frames(1);
+  const float metres = glm::length(car->transform().GetPosition() - from);
+  std::printf("[figure] reverse-gear race button from 20 m/s to a stop: %.1f m in %.2f s\n", metres, float(frames) / 60.0f);
+  EXPECT_LT(metres, 40.0f);
 }
 
 TEST_F(VehicleScene, BrakeNearStandstillDrivesBackwardAndToggleGearSwapsTheDirection) {
