@@ -3,7 +3,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/SkyColors.h"
-#include "tests/engine/gfx/AllocationCounter.h"
+#include "tests/support/alloc/AllocationCounter.h"
 #include "tests/engine/gfx/GfxFixture.h"
 
 namespace gfxtest {

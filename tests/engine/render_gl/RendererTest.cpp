@@ -12,7 +12,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/SkyColors.h"
-#include "tests/engine/render_gl/AllocationCounter.h"
+#include "tests/support/alloc/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
 namespace eng::gl {

@@ -1,4 +1,4 @@
-#include "tests/engine/render_gl/AllocationCounter.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
