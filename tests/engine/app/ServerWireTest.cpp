@@ -42,12 +42,12 @@ TEST_F(WireTest, BadLinesAreAnsweredAndTheServerKeepsServing) {
   EXPECT_EQ(Ok({{"op", "scene"}})["name"], "Test");
 }
 
-TEST_F(WireTest, ContractOpsWithoutAModuleSayTheyAreNotAvailableYet) {
-  std::string missing;
-  for (std::string_view op : eng::AutomationServer::KnownOps())
-    if (!eng::automation::Find(op)) missing = std::string(op);
-  if (missing.empty()) GTEST_SKIP() << "every request of the interface is served in this build";
-  EXPECT_EQ(Err({{"op", missing}}), missing + " is not available yet: no module of this build serves it");
+TEST_F(WireTest, EveryRequestOfTheContractIsServedBySomeModule) {
+  for (std::string_view op : eng::AutomationServer::KnownOps()) {
+    EXPECT_NE(eng::automation::Find(op), nullptr) << op;
+    if (!eng::automation::Find(op))
+      EXPECT_EQ(Err({{"op", std::string(op)}}), std::string(op) + " is not available yet: no module of this build serves it");
+  }
 }
 
 TEST_F(WireTest, EveryOpOfThisModuleIsRegistered) {
