@@ -19,6 +19,21 @@ void ShowOnlyFirst(const std::vector<eng::Ref<eng::GameObject>>& chain) {
 }
 }  // namespace
 
+// ---- the shared counter ----
+
+void TargetChainHandler::StartCounting(eng::GameObject& panel) {
+  panel.SetActive(true);
+  maxTargetCount = transform().childCount();  // the children, not the chain array
+  ShowCount();
+}
+
+void TargetChainHandler::UpdateTargetCount() {
+  ++currentTargetCount;
+  ShowCount();
+}
+
+void TargetChainHandler::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
+
 // ---- checkpoints ----
 
 void CheckPointHander::Start() {
@@ -26,20 +41,9 @@ void CheckPointHander::Start() {
   InitPhotos();
 }
 
-void CheckPointHander::InitTargets() {
-  (*CheckPointTarget).SetActive(true);
-  maxTargetCount = transform().childCount();  // the children, not the chain array
-  ShowCount();
-}
+void CheckPointHander::InitTargets() { StartCounting(*CheckPointTarget); }
 
 void CheckPointHander::InitPhotos() { ShowOnlyFirst(CheckPoints); }
-
-void CheckPointHander::UpdateTargetCount() {
-  ++currentTargetCount;
-  ShowCount();
-}
-
-void CheckPointHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
 
 void CheckPointController::OnTriggerEnter(eng::Collider& other) {
   if (!IsPlayerCar(other)) return;
@@ -64,19 +68,10 @@ void ObjectsHander::Start() {
 
 void ObjectsHander::InitTargets() {
   (*ObjectTimer).SetActive(true);
-  (*ObjectTarget).SetActive(true);
-  maxTargetCount = transform().childCount();
-  ShowCount();
+  StartCounting(*ObjectTarget);
 }
 
 void ObjectsHander::InitObjects() { ShowOnlyFirst(Objects); }
-
-void ObjectsHander::UpdateTargetCount() {
-  ++currentTargetCount;
-  ShowCount();
-}
-
-void ObjectsHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
 
 void ObjectController::OnTriggerEnter(eng::Collider& other) {
   if (!IsPlayerCar(other)) return;
@@ -99,20 +94,9 @@ void PhotosHander::Start() {
   InitPhotos();
 }
 
-void PhotosHander::InitTargets() {
-  (*PhotoTarget).SetActive(true);
-  maxTargetCount = transform().childCount();
-  ShowCount();
-}
+void PhotosHander::InitTargets() { StartCounting(*PhotoTarget); }
 
 void PhotosHander::InitPhotos() { ShowOnlyFirst(Photos); }
-
-void PhotosHander::UpdateTargetCount() {
-  ++currentTargetCount;
-  ShowCount();
-}
-
-void PhotosHander::ShowCount() { SetLabel(TargetText, Counter(currentTargetCount, maxTargetCount)); }
 
 void PhotoController::Start() { (*camera).SetActive(false); }
 
@@ -149,15 +133,21 @@ void photoCameraHandle::Captured() {
 
 // ---- registration ----
 
+void TargetChainHandler::reflect(eng::Registry& r) {
+  r.Component<TargetChainHandler>("TargetChainHandler")
+      .Base<eng::Behaviour>()
+      .Field("currentTargetCount", &TargetChainHandler::currentTargetCount)
+      .Field("maxTargetCount", &TargetChainHandler::maxTargetCount)
+      .Field("TargetText", &TargetChainHandler::TargetText)
+      .Method<&TargetChainHandler::UpdateTargetCount>("UpdateTargetCount");
+}
+TRUCK_REFLECT(TargetChainHandler);
+
 void CheckPointHander::reflect(eng::Registry& r) {
   r.Component<CheckPointHander>("CheckPointHander")
-      .Base<eng::Behaviour>()
+      .Base<TargetChainHandler>()
       .Field("CheckPoints", &CheckPointHander::CheckPoints)
       .Field("CheckPointTarget", &CheckPointHander::CheckPointTarget)
-      .Field("currentTargetCount", &CheckPointHander::currentTargetCount)
-      .Field("maxTargetCount", &CheckPointHander::maxTargetCount)
-      .Field("TargetText", &CheckPointHander::TargetText)
-      .Method<&CheckPointHander::UpdateTargetCount>("UpdateTargetCount")
       .Method<&CheckPointHander::InitTargets>("InitTargets")
       .Method<&CheckPointHander::InitPhotos>("InitPhotos");
 }
@@ -178,14 +168,10 @@ TRUCK_REFLECT(CheckPointController);
 
 void ObjectsHander::reflect(eng::Registry& r) {
   r.Component<ObjectsHander>("ObjectsHander")
-      .Base<eng::Behaviour>()
+      .Base<TargetChainHandler>()
       .Field("Objects", &ObjectsHander::Objects)
       .Field("ObjectTimer", &ObjectsHander::ObjectTimer)
       .Field("ObjectTarget", &ObjectsHander::ObjectTarget)
-      .Field("currentTargetCount", &ObjectsHander::currentTargetCount)
-      .Field("maxTargetCount", &ObjectsHander::maxTargetCount)
-      .Field("TargetText", &ObjectsHander::TargetText)
-      .Method<&ObjectsHander::UpdateTargetCount>("UpdateTargetCount")
       .Method<&ObjectsHander::InitTargets>("InitTargets")
       .Method<&ObjectsHander::InitObjects>("InitObjects");
 }
@@ -205,13 +191,9 @@ TRUCK_REFLECT(ObjectController);
 
 void PhotosHander::reflect(eng::Registry& r) {
   r.Component<PhotosHander>("PhotosHander")
-      .Base<eng::Behaviour>()
+      .Base<TargetChainHandler>()
       .Field("Photos", &PhotosHander::Photos)
       .Field("PhotoTarget", &PhotosHander::PhotoTarget)
-      .Field("currentTargetCount", &PhotosHander::currentTargetCount)
-      .Field("maxTargetCount", &PhotosHander::maxTargetCount)
-      .Field("TargetText", &PhotosHander::TargetText)
-      .Method<&PhotosHander::UpdateTargetCount>("UpdateTargetCount")
       .Method<&PhotosHander::InitTargets>("InitTargets")
       .Method<&PhotosHander::InitPhotos>("InitPhotos");
 }

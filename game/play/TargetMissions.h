@@ -11,21 +11,31 @@
 /// The tag of the player vehicle's body collider, the only one targets react to.
 inline constexpr const char* kCarColliderTag = "Car Collider";
 
-class CheckPointHander : public eng::Behaviour {
+/// What the three chain handlers share: the counter of taken targets against the number of the
+/// handler's direct children, written as "taken / total".
+class TargetChainHandler : public eng::Behaviour {
  public:
-  std::vector<eng::Ref<eng::GameObject>> CheckPoints;
-  eng::Ref<eng::GameObject> CheckPointTarget;
   eng::Ref<eng::Text> TargetText;
-  void Start() override;
+  /// One more target taken; rewrites the counter.
   void UpdateTargetCount();
-  void InitTargets();
-  void InitPhotos();
   static void reflect(eng::Registry& r);
 
- private:
+ protected:
+  /// Shows the counter panel, counts the handler's children and writes the counter.
+  void StartCounting(eng::GameObject& panel);
   void ShowCount();
   int currentTargetCount = 0;
   int maxTargetCount = 0;
+};
+
+class CheckPointHander : public TargetChainHandler {
+ public:
+  std::vector<eng::Ref<eng::GameObject>> CheckPoints;
+  eng::Ref<eng::GameObject> CheckPointTarget;
+  void Start() override;
+  void InitTargets();
+  void InitPhotos();
+  static void reflect(eng::Registry& r);
 };
 
 class CheckPointController : public eng::Behaviour {
@@ -41,22 +51,15 @@ class CheckPointController : public eng::Behaviour {
   static void reflect(eng::Registry& r);
 };
 
-class ObjectsHander : public eng::Behaviour {
+class ObjectsHander : public TargetChainHandler {
  public:
   std::vector<eng::Ref<eng::GameObject>> Objects;
   eng::Ref<eng::GameObject> ObjectTimer;
   eng::Ref<eng::GameObject> ObjectTarget;
-  eng::Ref<eng::Text> TargetText;
   void Start() override;
-  void UpdateTargetCount();
   void InitTargets();
   void InitObjects();
   static void reflect(eng::Registry& r);
-
- private:
-  void ShowCount();
-  int currentTargetCount = 0;
-  int maxTargetCount = 0;
 };
 
 class ObjectController : public eng::Behaviour {
@@ -71,21 +74,14 @@ class ObjectController : public eng::Behaviour {
   static void reflect(eng::Registry& r);
 };
 
-class PhotosHander : public eng::Behaviour {
+class PhotosHander : public TargetChainHandler {
  public:
   std::vector<eng::Ref<eng::GameObject>> Photos;
   eng::Ref<eng::GameObject> PhotoTarget;
-  eng::Ref<eng::Text> TargetText;
   void Start() override;
-  void UpdateTargetCount();
   void InitTargets();
   void InitPhotos();
   static void reflect(eng::Registry& r);
-
- private:
-  void ShowCount();
-  int currentTargetCount = 0;
-  int maxTargetCount = 0;
 };
 
 /// On a photo camera: looks at the vehicle and takes the picture 0.2 s (game time) after it is first shown.
