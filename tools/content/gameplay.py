@@ -20,20 +20,23 @@ The scene's layout (what lives where, and how to add a task) is described in doc
     /HillyEnv             hilly world: height-field ground, roads, trees, houses
     /OffroadTrack         off-road world (hidden until a task asks for it)
     /CameraPositions      where the camera rig waits in each world
-    /CameraRig            the chase-camera rig; its child MainCamera renders
+    /CameraRig            the driving camera: Camera, VehicleCamera (the chase), VehicleCameraManager
     /Vehicles             the drivable vehicles, in showroom order (prefabs/vehicles/)
     /StartPoints          Start0..Start19, where each task puts the vehicle
     /FreePositions        Spawn0..Spawn9, the free-drive spawn points
-    /Tasks                Task0..Task19, the task roots (hidden; the controller shows one)
+    /Tasks                Task0..Task19, the task roots (hidden; the controller shows one), each
+                          with its checkpoints, objects and photo points from TASK_ROUTES
     /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider)
     /AutoPassenger        the seated passenger figure used by the passenger tasks
     /Canvas               the HUD, the driving controls and the result and pause panels
 
-Vehicles are built so the physics components can be added without moving anything: each root's
-origin is where the wheels touch the ground, its first child is "Cargo" (the cargo groups, each
-with its cargo items as children, as the level controller counts them), then "Body" and
-"Wheels" (WheelFL, WheelFR, WheelRL, WheelRR at the axle positions) for colliders and wheel
-colliders.
+Each vehicle root's origin is where the wheels touch the ground under the vehicle's weight, so a
+vehicle placed on a road stays where it is put. Its first child is "Cargo" (the cargo groups, each
+with its cargo items as children, as the level controller counts them), then "Body" (tag "Car
+Collider", the colliders the targets react to) and "Wheels" (the wheel colliders WheelFL, WheelFR,
+WheelRL, WheelRR, each with the wheel model that follows it).
+
+How to author a task's route and targets: docs/content.md, "Authoring a task".
 """
 import json
 import math
@@ -205,6 +208,14 @@ MATERIALS = {
     "Sack": {"color": [0.83, 0.76, 0.58, 1]},
     "Passenger": {"color": [0.85, 0.6, 0.45, 1]},
     "Marker": {"color": [0.9, 0.2, 0.15, 1]},
+    "Checkpoint": {"color": [0.25, 0.95, 0.35, 0.35]},
+    "CheckpointPost": {"color": [0.95, 0.95, 0.95, 1]},
+    "CheckpointBanner": {"color": [0.2, 0.75, 0.3, 1]},
+    "ObjectGlow": {"color": [1.0, 0.62, 0.15, 0.4]},
+    "FuelCan": {"color": [0.85, 0.12, 0.1, 1]},
+    "PhotoSpot": {"color": [0.3, 0.65, 1.0, 0.35]},
+    "Sign": {"color": [0.95, 0.95, 0.9, 1]},
+    "SignPost": {"color": [0.35, 0.35, 0.38, 1]},
 }
 
 
@@ -338,57 +349,122 @@ def offroad_height(x, z):
 
 OFFROAD = HeightField(600, 31, offroad_height, [p for _, p in OFFROAD_ROADS], flat=30.0, blend=30.0)
 
-ROAD_Y = 0.04  # road strips sit just above the flattened ground
+ROAD_Y = 0.04  # road strips sit just above the flattened ground; their colliders' tops are there too
+ROAD_SLAB = 2.0  # depth of a road segment's collider below the strip: deep enough that nothing pushed into it goes through
 
 
 def road_strip(name, pts, mat, width, field):
+    """A road: the drawn strip, and one thin box collider per segment under it (their tops meet
+    at the strip's height, and each runs a little past its ends so the joints have no gap)."""
     points = [vec(x, field.at(x, z) + ROAD_Y, z) for x, z in pts]
-    return obj(name, [mesh("road", None, mat, points=points, width=width, textureLength=12)])
+    slabs = []
+    for i, ((ax, az), (bx, bz)) in enumerate(zip(pts, pts[1:])):
+        length = math.hypot(bx - ax, bz - az)
+        if length < 1e-6:
+            continue
+        mx, mz = (ax + bx) / 2, (az + bz) / 2
+        y = (field.at(ax, az) + field.at(bx, bz)) / 2 + ROAD_Y - ROAD_SLAB / 2
+        slabs.append(obj(f"Segment{i}", [comp("BoxCollider", size=vec(width, ROAD_SLAB, length + 2))],
+                         pos=(mx, y, mz), rot=(0, yaw_between((ax, az), (bx, bz)), 0)))
+    return obj(name, [mesh("road", None, mat, points=points, width=width, textureLength=12)],
+               [obj("Colliders", children=slabs)])
+
+
+def ground(field, mat):
+    """The world's ground: the drawn height field and the same grid as its collider."""
+    return obj("Ground", [
+        field.renderer(mat),
+        comp("TerrainCollider", size=[field.extent, 1, field.extent], columns=field.n, rows=field.n, heights=field.heights),
+    ], tag="terrain")
+
+
+def clear_of(x, z, roads, gap):
+    """(x, z) pushed straight away from the nearest road until it is `gap` metres from every road's centre line."""
+    for _ in range(200):
+        d = min(dist_to_polyline(x, z, r) for r in roads)
+        if d >= gap:
+            return round(x, 1), round(z, 1)
+        # Step along the direction that grows the distance fastest.
+        e = 0.5
+        gx = min(dist_to_polyline(x + e, z, r) for r in roads) - min(dist_to_polyline(x - e, z, r) for r in roads)
+        gz = min(dist_to_polyline(x, z + e, r) for r in roads) - min(dist_to_polyline(x, z - e, r) for r in roads)
+        n = math.hypot(gx, gz) or 1.0
+        x, z = x + 2 * gx / n, z + 2 * gz / n
+    raise ValueError(f"cannot clear ({x}, {z}) of the roads")
+
+
+# Trees, houses and rocks stand this far from every road's centre line: off the road and off the
+# straight lines the missions' targets are joined by.
+OBSTACLE_GAP = 14.0
 
 
 def tree(name, x, z, field, s=1.0):
     y = field.at(x, z)
-    return obj(name, pos=(x, y, z), children=[
+    return obj(name, [comp("CapsuleCollider", radius=0.3 * s, height=3 * s, center=[0, 1.5 * s, 0])], pos=(x, y, z), children=[
         cylinder("Trunk", 0.6 * s, 3 * s, (0, 1.5 * s, 0), "TreeTrunk"),
-        obj("Crown", [mesh("sphere", (4 * s, 4 * s, 4 * s), "TreeCrown")], pos=(0, 4.2 * s, 0)),
+        obj("Crown", [mesh("sphere", (4 * s, 4 * s, 4 * s), "TreeCrown"), comp("SphereCollider", radius=2 * s)], pos=(0, 4.2 * s, 0)),
     ])
 
 
 def house(name, x, z, yaw, field):
     y = field.at(x, z)
-    return obj(name, pos=(x, y, z), rot=(0, yaw, 0), children=[
+    return obj(name, [comp("BoxCollider", size=[8, 4.6, 6], center=[0, 2.3, 0])], pos=(x, y, z), rot=(0, yaw, 0), children=[
         box("Walls", (8, 4, 6), (0, 2, 0), "HouseWall"),
         box("Roof", (8.6, 0.6, 6.6), (0, 4.3, 0), "HouseRoof"),
     ])
 
 
+HILLY_TREES = [clear_of(x, z, [p for _, p in HILLY_ROADS], OBSTACLE_GAP) for x, z in [
+    (-120, -150), (-160, 90), (140, 160), (170, -120), (-60, 140), (60, -170), (-190, -30), (200, 40),
+    (90, 90), (-90, -80), (120, -40), (-30, 200), (30, -110), (-200, 190), (210, -210), (-140, 30)]]
+HILLY_HOMES = [(-40, 30, 0), (40, -30, 180), (-40, -40, 90), (45, 35, 270), (230, 100, 90), (-230, -120, 270)]
+
+
 def hilly_env():
-    kids = [obj("Ground", [HILLY.renderer("Grass")], tag="terrain")]
+    kids = [ground(HILLY, "Grass")]
     kids.append(obj("Roads", children=[road_strip(n, p, "Road", 10, HILLY) for n, p in HILLY_ROADS]))
-    spots = [(-120, -150), (-160, 90), (140, 160), (170, -120), (-60, 140), (60, -170), (-190, -30), (200, 40),
-             (90, 90), (-90, -80), (120, -40), (-30, 200), (30, -110), (-200, 190), (210, -210), (-140, 30)]
-    kids.append(obj("Trees", children=[tree(f"Tree{i}", x, z, HILLY, 1 + 0.15 * (i % 3)) for i, (x, z) in enumerate(spots)]))
-    homes = [(-40, 30, 0), (40, -30, 180), (-40, -40, 90), (45, 35, 270), (230, 100, 90), (-230, -120, 270)]
-    kids.append(obj("Homes", children=[house(f"House{i}", x, z, yaw, HILLY) for i, (x, z, yaw) in enumerate(homes)]))
+    kids.append(obj("Trees", children=[tree(f"Tree{i}", x, z, HILLY, 1 + 0.15 * (i % 3)) for i, (x, z) in enumerate(HILLY_TREES)]))
+    kids.append(obj("Homes", children=[house(f"House{i}", x, z, yaw, HILLY) for i, (x, z, yaw) in enumerate(all_homes())]))
     kids.append(obj("ParkingArea", [mesh("plane", (30, 1, 20), "ParkingArea")], pos=(0, HILLY.at(0, 60) + 0.05, 60)))
     return obj("HillyEnv", children=kids)
 
 
+# Ramps on the off-road loop: (fraction of the loop, length, pitch in degrees). Each is a box
+# tipped so its top surface starts at the track and rises in the loop's direction.
+RAMPS = [(0.12, 6.0, 8.0), (0.45, 6.0, 8.0), (0.78, 6.0, 8.0)]
+RAMP_WIDTH, RAMP_THICKNESS = 8.0, 0.6
+
+
+def ramp_pose(frac, length, pitch):
+    (x, z), yaw = along(OFFROAD_LOOP, frac)
+    a = math.radians(pitch)
+    y = OFFROAD.at(x, z) + ROAD_Y + (length / 2) * math.sin(a) - (RAMP_THICKNESS / 2) * math.cos(a)
+    return (x, y, z), yaw
+
+
+OFFROAD_ROCKS = []
+for _i in range(12):
+    _a = 2 * math.pi * _i / 12 + 0.2
+    _x, _z = clear_of(120 * math.cos(_a) * (1 + 0.1 * (_i % 3)), 120 * math.sin(_a), [p for _, p in OFFROAD_ROADS], OBSTACLE_GAP)
+    OFFROAD_ROCKS.append((_x, _z, 2 + (_i % 4)))
+
+
 def offroad_env():
     field = OFFROAD
-    kids = [obj("Ground", [field.renderer("Dirt")], tag="terrain")]
+    kids = [ground(field, "Dirt")]
     kids.append(obj("Track", children=[road_strip(n, p, "DirtTrack", 12, field) for n, p in OFFROAD_ROADS]))
     ramps = []
-    for i, frac in enumerate((0.12, 0.45, 0.78)):
-        (x, z), yaw = along(OFFROAD_LOOP, frac)
-        ramps.append(obj(f"Ramp{i}", [mesh("box", (8, 0.6, 6), "Ramp")], pos=(x, field.at(x, z) + 0.5, z), rot=(-8, yaw, 0)))
+    for i, (frac, length, pitch) in enumerate(RAMPS):
+        (x, y, z), yaw = ramp_pose(frac, length, pitch)
+        size = (RAMP_WIDTH, RAMP_THICKNESS, length)
+        ramps.append(obj(f"Ramp{i}", [mesh("box", size, "Ramp"), comp("BoxCollider", size=vec(*size))],
+                         pos=(x, y, z), rot=(-pitch, yaw, 0)))
     kids.append(obj("Ramps", children=ramps))
     rocks = []
-    for i in range(12):
-        a = 2 * math.pi * i / 12 + 0.2
-        x, z = 120 * math.cos(a) * (1 + 0.1 * (i % 3)), 120 * math.sin(a)
-        s = 2 + (i % 4)
-        rocks.append(obj(f"Rock{i}", [mesh("sphere", (s, s * 0.7, s), "Rock")], pos=(x, field.at(x, z) + s * 0.2, z)))
+    for i, (x, z, s) in enumerate(all_rocks()):
+        # A squashed sphere: the collider is the ball that fits inside it.
+        rocks.append(obj(f"Rock{i}", [mesh("sphere", (s, s * 0.7, s), "Rock"), comp("SphereCollider", radius=0.35 * s)],
+                         pos=(x, field.at(x, z) + s * 0.2, z)))
     kids.append(obj("Rocks", children=rocks))
     posts = []
     for i in range(18):
@@ -425,28 +501,65 @@ def cargo_prefab(name, kind, count):
     return obj(name, children=items)
 
 
-# Vehicles in showroom order: (name, body colour, length, cabin height, has a load bed).
+# Vehicles in showroom order: (name, body colour, length, cabin height, has a load bed, mass in kg,
+# chase-camera distance and height).
 VEHICLES = [
-    ("PlainTruck", [0.85, 0.2, 0.18, 1], 4.6, 1.3, False),
-    ("CrateTruck", [0.2, 0.42, 0.75, 1], 5.6, 1.5, True),
-    ("FlatbedTruck", [0.25, 0.6, 0.3, 1], 6.4, 1.5, True),
-    ("TipperTruck", [0.92, 0.72, 0.15, 1], 6.0, 1.7, True),
+    ("PlainTruck", [0.85, 0.2, 0.18, 1], 4.6, 1.3, False, 1400, 9, 3.0),
+    ("CrateTruck", [0.2, 0.42, 0.75, 1], 5.6, 1.5, True, 1700, 10, 3.4),
+    ("FlatbedTruck", [0.25, 0.6, 0.3, 1], 6.4, 1.5, True, 1900, 11, 3.7),
+    ("TipperTruck", [0.92, 0.72, 0.15, 1], 6.0, 1.7, True, 2000, 11, 3.9),
 ]
 WHEEL_D = 0.95
+WHEEL_X = 1.0
+SUSPENSION = 0.4  # m, the springs' fully extended length
+SAG = 0.12  # m the springs give under the vehicle's own weight
+GRAVITY = 9.81
 
 
-def vehicle_prefab(index, name, colour, length, cabin_h, bed):
+def axles(length):
+    half = length / 2
+    return half - 0.9, -half + 1.0
+
+
+def wheel_hang_height():
+    """Where a wheel collider hangs, above the vehicle's root: at rest the springs are SAG shorter
+    than SUSPENSION and the tyre's bottom is at the root, so a vehicle placed on the ground stays put."""
+    return WHEEL_D / 2 + SUSPENSION - SAG
+
+
+def vehicle_physics(mass, length):
+    """Rigidbody, wheel and drive numbers of a vehicle: springs stiff enough to give SAG under a
+    quarter of the weight, damped at 40 % of critical; the centre of mass low and midway between
+    the axles, so all four springs carry the same load."""
+    axle_f, axle_r = axles(length)
+    spring = mass * GRAVITY / (4 * SAG)
+    damper = 0.4 * 2 * math.sqrt(spring * mass / 4)
+    return {
+        "centerOfMass": [0, 0.55, r2((axle_f + axle_r) / 2)],
+        "spring": round(spring),
+        "damper": round(damper),
+        "motor": round(1.45 * mass),
+    }
+
+
+def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance, cam_height):
     body_mat = {"name": f"TruckBody{index}", "color": colour}
     half = length / 2
-    axle_f, axle_r = half - 0.9, -half + 1.0
+    axle_f, axle_r = axles(length)
+    phys = vehicle_physics(mass, length)
     bed_z = -0.6 if bed else -0.9
     groups = [place(f"prefabs/cargo/{n}.json", pos=(0, 1.35, bed_z), active=(k == 0)) for k, (n, _, _) in enumerate(CARGO)]
+    hang = wheel_hang_height()
     wheels = []
-    for wname, x, z in (("WheelFL", -1.0, axle_f), ("WheelFR", 1.0, axle_f), ("WheelRL", -1.0, axle_r), ("WheelRR", 1.0, axle_r)):
-        wheels.append(obj(wname, pos=(x, WHEEL_D / 2, z), children=[
+    for wname, x, z in (("WheelFL", -WHEEL_X, axle_f), ("WheelFR", WHEEL_X, axle_f), ("WheelRL", -WHEEL_X, axle_r), ("WheelRR", WHEEL_X, axle_r)):
+        collider = comp("WheelCollider", radius=WHEEL_D / 2, suspensionDistance=SUSPENSION, spring=phys["spring"],
+                        damper=phys["damper"], rollInfluence=0.15)
+        # The model is turned by the wheel's rpm and kept on its suspension by WheelColliderSync.
+        model = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, -(SUSPENSION - SAG), 0), children=[
             obj("Tyre", [mesh("cylinder", (WHEEL_D, 0.42, WHEEL_D), "Tyre")], rot=(0, 0, 90)),
             obj("Rim", [mesh("cylinder", (0.55, 0.44, 0.55), "Rim")], rot=(0, 0, 90)),
-        ]))
+        ])
+        wheels.append(obj(wname, [collider], [model], pos=(x, hang, z)))
     body = [
         box("Chassis", (2.0, 0.35, length - 0.4), (0, 0.75, 0.1), "Chassis"),
         box("Cabin", (2.2, cabin_h, 1.9), (0, 0.9 + cabin_h / 2, half - 1.05), body_mat),
@@ -464,10 +577,21 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed):
         ]
     else:
         body += [box("Bed", (2.1, 0.5, length - 2.1), (0, 1.1, -half + (length - 2.1) / 2), body_mat)]
+    # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
+    body_colliders = [
+        comp("BoxCollider", size=vec(2.2, 0.9, length), center=vec(0, 1.05, 0)),
+        comp("BoxCollider", size=vec(2.2, cabin_h, 1.9), center=vec(0, 0.9 + cabin_h / 2, half - 1.05)),
+    ]
+    root = [
+        comp("Rigidbody", mass=mass, centerOfMass=phys["centerOfMass"], angularDrag=0.1),
+        comp("VehicleController", maxMotorTorque=phys["motor"], topSpeed=25),
+        comp("VehicleCameraConfig", distance=cam_distance, height=cam_height),
+        comp("TruckControlSwich"),
+    ]
     # Cargo first: the level controller takes the vehicle's first child as its cargo groups.
-    return obj(name, children=[
+    return obj(name, root, tag="Player", children=[
         obj("Cargo", children=groups),
-        obj("Body", children=body),
+        obj("Body", body_colliders, body, tag="Car Collider"),
         obj("Wheels", children=wheels),
     ])
 
@@ -500,23 +624,365 @@ TASKS = [
 ]
 
 
-def task_starts():
-    hilly_roads = [p for _, p in HILLY_ROADS]
-    off_roads = [p for _, p in OFFROAD_ROADS]
-    starts = []
-    nh = no = 0
-    for i, (_, off, _, _) in enumerate(TASKS):
-        if off:
-            road = off_roads[no % 2]
-            (x, z), yaw = along(road, (0.05 + 0.37 * no) % 0.9)
-            y = OFFROAD.at(x, z) + ROAD_Y
-            starts.append(((x + OFFROAD_ORIGIN[0], y, z), yaw))
-            no += 1
+class Road:
+    """A road's centre line in its world's own frame, walked by distance (a loop wraps round)."""
+
+    def __init__(self, world, name, pts):
+        self.world, self.name, self.pts = world, name, pts
+        self.closed = pts[0] == pts[-1]
+        self.cum = [0.0]
+        for (ax, az), (bx, bz) in zip(pts, pts[1:]):
+            self.cum.append(self.cum[-1] + math.hypot(bx - ax, bz - az))
+        self.length = self.cum[-1]
+
+    def at(self, s, direction=1):
+        """The point `s` metres along, and the heading of travel there (the other way when direction is -1)."""
+        if self.closed:
+            s %= self.length
+        elif not 0 <= s <= self.length:
+            raise ValueError(f"{self.name}: {s:.0f} m is off the road ({self.length:.0f} m long)")
+        for i in range(len(self.pts) - 1):
+            if s <= self.cum[i + 1] or i == len(self.pts) - 2:
+                a, b = self.pts[i], self.pts[i + 1]
+                t = (s - self.cum[i]) / max(self.cum[i + 1] - self.cum[i], 1e-9)
+                yaw = yaw_between(a, b) if direction > 0 else (yaw_between(a, b) + 180) % 360
+                return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t), yaw
+
+    def nearest(self, x, z):
+        """Distance along the road of the point nearest to (x, z)."""
+        best, best_s = 1e18, 0.0
+        for i, ((ax, az), (bx, bz)) in enumerate(zip(self.pts, self.pts[1:])):
+            dx, dz = bx - ax, bz - az
+            L = dx * dx + dz * dz
+            t = 0.0 if L == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L))
+            d = math.hypot(x - ax - t * dx, z - az - t * dz)
+            if d < best:
+                best, best_s = d, self.cum[i] + t * math.sqrt(L)
+        return best_s
+
+    def world_point(self, s, direction=1):
+        """The point in scene space (the road's world offset added, standing on the road surface)."""
+        (x, z), yaw = self.at(s, direction)
+        field, origin = (OFFROAD, OFFROAD_ORIGIN) if self.world == "offroad" else (HILLY, (0.0, 0.0, 0.0))
+        return (x + origin[0], field.at(x, z) + ROAD_Y, z + origin[2]), yaw
+
+
+ROADS = {n: Road("hilly", n, p) for n, p in HILLY_ROADS}
+ROADS.update({n: Road("offroad", n, p) for n, p in OFFROAD_ROADS})
+
+# Where each task starts and what it asks: (road, metres along it, direction of travel, legs).
+# A leg is (kind, gap): a target of that kind ("C" checkpoint, "O" object, "P" photo point) the
+# gap's metres further along the road than the one before (or the start). Kinds follow each other
+# in chains: a task's checkpoints, then its objects, then its photo points, each chain handing
+# over to the next; photo points come last because they do not restart the timer. Tasks without
+# legs get their mission objects from other kinds (passenger, race, police).
+C5 = [("C", 45), ("C", 55), ("C", 55), ("C", 55), ("C", 55)]
+O5 = [("O", 40), ("O", 50), ("O", 50), ("O", 50), ("O", 50)]
+TASK_ROUTES = {
+    0: ("MainLoop", 100, 1, C5),
+    1: ("CrossRoad", 40, 1, O5),
+    2: ("NorthRoad", 40, 1, [("P", 60), ("P", 90), ("P", 90)]),
+    3: ("TrackLoop", 200, 1, C5),
+    4: ("Shortcut", 20, 1, O5),
+    5: ("MainLoop", None, 1, [("C", 45), ("C", 55), ("C", 55), ("C", 55), ("P", 60)]),
+    6: ("CrossRoad", 300, -1, []),
+    7: ("TrackLoop", 640, 1, [("O", 40), ("O", 50), ("O", 50), ("O", 50), ("P", 60), ("P", 120)]),
+    8: ("TrackLoop", 1060, 1, C5),
+    9: ("TrackLoop", 900, 1, []),
+    10: ("MainLoop", 400, 1, O5),
+    11: ("Shortcut", 300, -1, [("P", 60), ("P", 90), ("P", 90)]),
+    12: ("NorthRoad", 300, 1, []),
+    13: ("TrackLoop", 250, 1, [("C", 45), ("C", 55), ("C", 55), ("O", 50), ("O", 50), ("O", 50)]),
+    14: ("CrossRoad", 340, -1, [("P", 53), ("P", 84), ("P", 83)]),  # past the houses of the crossroads
+    15: ("Shortcut", 150, 1, []),
+    16: ("MainLoop", 1000, 1, C5 + [("C", 55)]),
+    17: ("TrackLoop", 175, 1, [("C", 40), ("C", 50), ("C", 50), ("O", 45), ("O", 45), ("O", 45), ("P", 55), ("P", 55)]),
+    18: ("NorthRoad", 420, -1, O5),
+    19: ("Shortcut", 10, 1, C5 + [("C", 40)]),
+}
+
+
+# Timer budgets, in the timer's units of 1/60 s: enough to reach the next target at a steady
+# 6 m/s plus ten seconds to get going (and three for each photo's slow-motion stop), so a driver
+# who keeps moving finishes with time to spare, the hurry warning (at 11 s left) comes late in a
+# leg, and one who waits runs out. The last checkpoint restarts the timer once more; that budget
+# only has to outlast the complete panel.
+TIME_UNITS = 60
+
+
+def leg_budget(metres, photos=0):
+    seconds = 10 + metres / 6 + 3 * photos
+    return int(math.ceil(seconds * TIME_UNITS / 30) * 30)
+
+
+FINAL_CHECKPOINT_TIME = 18000
+TRIGGER_HALF = 4.5  # half the side of every target's trigger box, more than the autopilot's 4 m arrive radius
+
+# How an object task's objects look: (mesh kind, size, material).
+OBJECT_LOOKS = {
+    1: ("box", (1.3, 1.3, 1.3), "Crate"),
+    4: ("cylinder", (0.9, 1.3, 0.9), "FuelCan"),
+    7: ("box", (1.3, 1.0, 1.5), "Crate"),
+    10: ("box", (1.4, 0.7, 0.9), "Sack"),
+    13: ("box", (1.3, 1.3, 1.3), "Crate"),
+    17: ("cylinder", (1.0, 1.4, 1.0), "Barrel"),
+    18: ("cylinder", (1.0, 1.4, 1.0), "Barrel"),
+}
+
+HUD = "/Canvas/HUD"
+TIMER = f"{HUD}/TimerHUD"
+CHAIN = {
+    # kind: (handler object, target name, HUD counter)
+    "C": ("Checkpoints", "Checkpoint", f"{HUD}/CheckpointCounter"),
+    "O": ("Objects", "Object", f"{HUD}/ObjectCounter"),
+    "P": ("Photos", "PhotoPoint", f"{HUD}/PhotoCounter"),
+}
+
+
+def to_local(point, yaw, origin, origin_yaw):
+    """A scene-space point and heading in the frame of an object at `origin` turned by `origin_yaw`."""
+    a = math.radians(origin_yaw)
+    dx, dy, dz = point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]
+    return (dx * math.cos(a) - dz * math.sin(a), dy, dx * math.sin(a) + dz * math.cos(a)), (yaw - origin_yaw) % 360
+
+
+def task_targets(task):
+    """The task's targets in chain order: (kind, scene-space position, heading, metres from the one before)."""
+    road, s0, direction = route_start(task)
+    legs = TASK_ROUTES[task][3]
+    out, s = [], s0
+    for kind, gap in legs:
+        s += direction * gap
+        p, yaw = road.world_point(s, direction)
+        out.append((kind, p, yaw, gap))
+    kinds = "".join(k for k, _, _, _ in out)
+    if kinds != "".join(sorted(kinds, key="COP".index)):
+        raise ValueError(f"task {task}: chains must run checkpoints, then objects, then photos")
+    return out
+
+
+# The targets are prefabs (content/prefabs/missions/): the marker, the trigger volume and the
+# target component with its defaults; the scene's placement sets what names other objects.
+TRIGGER = [2 * TRIGGER_HALF, 5, 2 * TRIGGER_HALF]
+CHECKPOINT_PREFAB = "prefabs/missions/Checkpoint.json"
+COLLECTABLE_PREFAB = "prefabs/missions/Collectable.json"
+PHOTO_POINT_PREFAB = "prefabs/missions/PhotoPoint.json"
+
+
+def checkpoint_prefab():
+    # The root stands 2 m up, in the middle of its ring; the ring's renderer is the one the
+    # checkpoint switches off when it is taken.
+    return obj("Checkpoint", [
+        mesh("cylinder", (9, 4, 9), "Checkpoint"),
+        comp("BoxCollider", isTrigger=True, size=TRIGGER, center=[0, 0.5, 0]),
+        comp("CheckPointController"),
+    ], [
+        cylinder("PostL", 0.35, 5.5, (-5.6, 0.75, 0), "CheckpointPost"),
+        cylinder("PostR", 0.35, 5.5, (5.6, 0.75, 0), "CheckpointPost"),
+        box("Banner", (11.6, 0.8, 0.2), (0, 3.1, 0), "CheckpointBanner"),
+    ])
+
+
+def collectable_prefab():
+    # The root floats 0.8 m up; the item spins above a glow on the ground.
+    return obj("Collectable", [
+        comp("BoxCollider", isTrigger=True, size=TRIGGER, center=[0, 1.7, 0]),
+        comp("ObjectController"),
+    ], [
+        obj("Item", [mesh("box", (1.3, 1.3, 1.3), "Crate"), comp("TyreSpin", y=1, speed=90)]),
+        obj("Glow", [mesh("cylinder", (4, 0.04, 4), "ObjectGlow")], pos=(0, -0.78, 0)),
+    ])
+
+
+PHOTO_CAMERA_AT = (14, 5, 9)  # beside the road and ahead of the point, in the point's own frame
+
+
+def photo_point_prefab():
+    cx, cy, cz = PHOTO_CAMERA_AT
+    look_yaw = math.degrees(math.atan2(-cx, -cz))
+    look_pitch = math.degrees(math.atan2(cy, math.hypot(cx, cz)))
+    # Hidden until the point shows it: its first frame is when it takes the picture.
+    camera = obj("PhotoCamera", [
+        comp("Camera", fieldOfView=40, depth=1, farClipPlane=900, backgroundColor=[0.55, 0.7, 0.88, 1]),
+        comp("photoCameraHandle", flash="./FlashCanvas/Flash"),
+    ], [
+        obj("FlashCanvas", [stretch(), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=40)], [
+            obj("Flash", [stretch(), image([1, 1, 1, 0.85], raycast=False), comp("destroyAfter", destroyTime=0.12)], active=False),
+        ]),
+    ], pos=PHOTO_CAMERA_AT, rot=(look_pitch, look_yaw, 0), active=False)
+    return obj("PhotoPoint", [
+        mesh("cylinder", (8, 0.06, 8), "PhotoSpot"),
+        comp("BoxCollider", isTrigger=True, size=TRIGGER, center=[0, 2.4, 0]),
+        comp("PhotoController", PCH="./PhotoCamera", camera="./PhotoCamera"),
+    ], [
+        obj("Sign", pos=(6.5, 0, 0), children=[
+            cylinder("Post", 0.15, 2.4, (0, 1.2, 0), "SignPost"),
+            box("Board", (1.2, 0.8, 0.08), (0, 2.5, 0), "Sign"),
+            box("Lens", (0.4, 0.4, 0.1), (0, 2.5, -0.06), "SignPost"),
+        ]),
+        camera,
+    ])
+
+
+def mission_objects(task, origin, origin_yaw):
+    """The handlers and targets under a task root at `origin`: one handler per kind, its targets
+    as its children in chain order; each target names its successor, the last one reports the
+    task complete, and checkpoints and objects restart the HUD timer with the budget of the leg
+    ahead. Only the first chain's handler shows a target at start; the others wait hidden until
+    the chain before them hands over."""
+    targets = task_targets(task)
+    if not targets:
+        return []
+    base = f"/Tasks/Task{task}"
+    count = {}
+    paths = []
+    for kind, _, _, _ in targets:
+        count[kind] = count.get(kind, 0) + 1
+        handler, prefix, _ = CHAIN[kind]
+        paths.append(f"{base}/{handler}/{prefix}{count[kind]}")
+    handlers = {}
+    first = targets[0][0]
+    for i, (kind, point, yaw, _) in enumerate(targets):
+        last = i == len(targets) - 1
+        following = paths[i + 1] if not last else None
+        # What is left to drive until the timer is next restarted (a photo chain does not restart it).
+        ahead, photos = 0.0, 0
+        for k2, _, _, gap in targets[i + 1:]:
+            ahead += gap
+            photos += k2 == "P"
+            if k2 != "P":
+                break
+        handler, prefix, _ = CHAIN[kind]
+        owner = f"{base}/{handler}"
+        name = paths[i].rsplit("/", 1)[1]
+        if kind == "C":
+            overrides = {"": {"components": {"CheckPointController": {
+                "NextCheckPoint": following, "NextCPTime": FINAL_CHECKPOINT_TIME if last else leg_budget(ahead, photos),
+                "isFinal": last, "CPH": owner, "gameplay": CONTROLLER, "ChTimer": TIMER}}}}
+            prefab, lift = CHECKPOINT_PREFAB, 2.0
+        elif kind == "O":
+            overrides = {"": {"components": {"ObjectController": {
+                "NextObject": following, "TruckGamePlayHandler": CONTROLLER, "isFinalObj": last, "objHandler": owner,
+                "ObjectTimer": TIMER, "NextCPTime": 0 if last else leg_budget(ahead, photos)}}}}
+            look_kind, size, mat = OBJECT_LOOKS[task]
+            overrides["Item"] = {"components": {"MeshRenderer": {"mesh": {"kind": look_kind, "size": vec(*size)},
+                                                                 "material": material(mat)}}}
+            prefab, lift = COLLECTABLE_PREFAB, 0.8
         else:
-            road = hilly_roads[nh % 3]
-            (x, z), yaw = along(road, (0.08 + 0.29 * nh) % 0.92)
-            starts.append(((x, HILLY.at(x, z) + ROAD_Y, z), yaw))
-            nh += 1
+            overrides = {
+                "": {"components": {"PhotoController": {
+                    "MainCamera": RIG, "NextPhoto": following, "isFinal": last, "PH": owner, "gameplay": CONTROLLER}}},
+                "PhotoCamera": {"components": {"photoCameraHandle": {"gameplay": CONTROLLER}}},
+            }
+            prefab, lift = PHOTO_POINT_PREFAB, 0.0
+        local, local_yaw = to_local((point[0], point[1] + lift, point[2]), yaw, origin, origin_yaw)
+        # Only the very first target starts shown, as its handler will leave it; the others wait
+        # for their predecessor.
+        target = place(prefab, name, pos=local, rot=(0, local_yaw, 0), active=i == 0, overrides=overrides)
+        handlers.setdefault(kind, []).append((paths[i], target))
+
+    out = []
+    for kind in "COP":
+        if kind not in handlers:
+            continue
+        handler, _, counter = CHAIN[kind]
+        chain = [p for p, _ in handlers[kind]] if kind == first else []
+        if kind == "C":
+            # The level controller shows the counter from the task's record; nothing else would
+            # show the timer of a checkpoint chain, so the handler's panel is the timer display.
+            c = comp("CheckPointHander", CheckPoints=chain, CheckPointTarget=TIMER, TargetText=f"{counter}/CountText")
+        elif kind == "O":
+            c = comp("ObjectsHander", Objects=chain, ObjectTimer=TIMER, ObjectTarget=counter, TargetText=f"{counter}/CountText")
+        else:
+            c = comp("PhotosHander", Photos=chain, PhotoTarget=counter, TargetText=f"{counter}/CountText")
+        out.append(obj(handler, [c], [t for _, t in handlers[kind]]))
+    return out
+
+
+def check_routes():
+    """Trees, houses and rocks stand off every road, and every task's route keeps clear of them and
+    of the ramps: each straight line the autopilot drives, from the start to the first target and
+    on from target to target."""
+    hilly, offroad = [p for _, p in HILLY_ROADS], [p for _, p in OFFROAD_ROADS]
+    for roads, spots in ((hilly, [(x, z) for x, z in HILLY_TREES] + [(x, z) for x, z, _ in all_homes()]),
+                         (offroad, [(x, z) for x, z, _ in all_rocks()])):
+        for x, z in spots:
+            d = min(dist_to_polyline(x, z, r) for r in roads)
+            if d < OBSTACLE_GAP:
+                raise ValueError(f"the obstacle at ({x}, {z}) stands {d:.1f} m from a road")
+    for task in TASK_ROUTES:
+        road, s0, direction = route_start(task)
+        start, _ = road.world_point(s0, direction)
+        points = [start] + [p for _, p, _, _ in task_targets(task)]
+        if road.world == "hilly":
+            obstacles = [(x, z, 4) for x, z in HILLY_TREES] + [(x, z, 6) for x, z, _ in all_homes()]
+        else:
+            ox, _, oz = OFFROAD_ORIGIN
+            obstacles = [(x + ox, z + oz, s) for x, z, s in all_rocks()]
+            for frac, length, pitch in RAMPS:
+                (x, _, z), _ = ramp_pose(frac, length, pitch)
+                obstacles.append((x + ox, z + oz, 6))
+        for a, b in zip(points, points[1:]):
+            for x, z, r in obstacles:
+                d = dist_to_polyline(x, z, [(a[0], a[2]), (b[0], b[2])])
+                if d < r + 4:
+                    raise ValueError(f"task {task}: the leg from ({a[0]:.0f}, {a[2]:.0f}) to ({b[0]:.0f}, {b[2]:.0f}) "
+                                     f"passes {d:.1f} m from an obstacle at ({x:.0f}, {z:.0f})")
+
+
+def route_start(task):
+    road, s0, direction, legs = TASK_ROUTES[task]
+    if s0 is None:
+        # Task 5 ends with a photo of the farmhouse by the loop road: work back from there.
+        s0 = ROADS[road].nearest(230, 100) - direction * sum(g for _, g in legs)
+    return ROADS[road], s0, direction
+
+
+# What a photo tour photographs: a house or a group of rocks beside each of its photo points,
+# on the side away from the photo camera, so the picture of the vehicle has it behind. A point
+# with a house of the scene within LANDMARK_NEAR metres needs none.
+PHOTO_LANDMARKS = {11: "rocks", 14: "house"}
+LANDMARK_SIDE = 20.0
+LANDMARK_NEAR = 35.0
+
+
+def landmark_spots(task):
+    """Scene-space spots beside a task's photo points, and the heading of the road there."""
+    spots = []
+    for kind, (x, _, z), yaw, _ in task_targets(task):
+        if kind == "P":
+            a = math.radians(yaw)
+            spots.append((x - LANDMARK_SIDE * math.cos(a), z + LANDMARK_SIDE * math.sin(a), yaw))
+    return spots
+
+
+def all_homes():
+    homes = list(HILLY_HOMES)
+    for task, what in PHOTO_LANDMARKS.items():
+        if what == "house":
+            for x, z, yaw in landmark_spots(task):
+                if min(math.hypot(x - hx, z - hz) for hx, hz, _ in homes) > LANDMARK_NEAR:
+                    homes.append((round(x, 1), round(z, 1), round(yaw + 90) % 360))
+    return homes
+
+
+def all_rocks():
+    rocks = list(OFFROAD_ROCKS)
+    ox, _, oz = OFFROAD_ORIGIN
+    for task, what in PHOTO_LANDMARKS.items():
+        if what == "rocks":
+            for x, z, yaw in landmark_spots(task):
+                a = math.radians(yaw)
+                for along_m, size in ((-3, 4), (2, 6), (6, 3)):
+                    rocks.append((round(x - ox + along_m * math.sin(a), 1), round(z - oz + along_m * math.cos(a), 1), size))
+    return rocks
+
+
+def task_starts():
+    starts = []
+    for i in range(len(TASKS)):
+        road, s0, direction = route_start(i)
+        starts.append(road.world_point(s0, direction))
     return starts
 
 
@@ -585,7 +1051,8 @@ def label(name, s, size=24, color=WHITE, align="MiddleCenter", r=None, active=Tr
 
 
 def button(name, r, caption, binding, color=BLUE, size=26, extra=None, children=None):
-    comps = [r, image(color), comp("Button", onClick=[binding] if binding else [])]
+    bindings = binding if isinstance(binding, list) else [binding] if binding else []
+    comps = [r, image(color), comp("Button", onClick=bindings)]
     kids = [label("Label", caption, size)] + (children or [])
     return obj(name, comps + (extra or []), kids)
 
@@ -628,7 +1095,9 @@ def hud():
     ])
     return obj("HUD", [stretch()], [
         button("PauseButton", rect((0, 1), (24, -24), (84, 84)), "II", bind("PausedClick"), GREY, 34),
-        button("ControlSwitchButton", rect((0, 1), (24, -124), (100, 70)), "", bind("ControllSwitch"), GREY, children=[
+        # Shows the other control set and switches the vehicle's steering to it (through the chase camera).
+        button("ControlSwitchButton", rect((0, 1), (24, -124), (100, 70)), "", [bind("ControllSwitch"), bind("ControlSwitch", RIG, "VehicleCamera")],
+               GREY, children=[
             label("ArrowIcon", "< >", 26, WHITE),
             label("SteeringIcon", "WHEEL", 20, WHITE, active=False),
         ]),
@@ -643,7 +1112,10 @@ def hud():
         obj("ParkingHUD", [rect((0.5, 1), (0, -180), (520, 48)), image([0.85, 0.6, 0.1, 0.85], raycast=False)], [
             label("Label", "Park inside the marked bay", 22, [0.1, 0.08, 0.02, 1]),
         ]),
-        button("CameraButton", rect((1, 1), (-24, -24), (84, 84)), "CAM", bind("CameraSwitch"), GREY, 22),
+        button("CameraButton", rect((1, 1), (-24, -24), (84, 84)), "CAM", [bind("CameraSwitch"), bind("Switch", RIG, "VehicleCameraManager")],
+               GREY, 22),
+        # Stands a stopped vehicle back on its wheels.
+        button("ResetButton", rect((1, 1), (-124, -24), (84, 84)), "RESET", bind("ResetJeep", RIG, "VehicleCamera"), GREY, 18),
         obj("HelpHint", [rect((1, 1), (-24, -116), (300, 64)), image([1, 0.85, 0.2, 0.95], raycast=False)], [
             label("Label", "Tap the camera button above to change the view", 19, [0.1, 0.08, 0.02, 1]),
         ]),
@@ -654,6 +1126,15 @@ def hud():
     ])
 
 
+RIG = "/CameraRig"
+DRIVE = "/Canvas/GameDriveControlls"
+
+
+def pedal(name, r, colour, caption, size):
+    """A press-and-hold control the vehicle controller reads (PedalButton)."""
+    return obj(name, [r, image(colour), comp("PedalButton")], [label("Label", caption, size)])
+
+
 def drive_controls():
     race = obj("RaceButton", [
         rect((1, 0), (-30, 30), (160, 160)), image([0.25, 0.7, 0.3, 0.9]),
@@ -662,24 +1143,45 @@ def drive_controls():
             {"eventID": "PointerUp", "callback": [bind("RaceUnPressed")]},
         ]),
     ], [label("Label", "RACE", 30)])
+    # The lit letter is the gear the vehicle is in (its VehicleCameraConfig shows one of the two).
+    gear = button("GearButton", rect((1, 0), (-210, 150), (150, 70)), "", bind("TgleGear"), GREY, children=[
+        label("FwdDrive", "D", 34, GOLD, r=rect((0.5, 0.5), (-30, 0), (60, 60))),
+        label("BwdDrive", "R", 34, GOLD, r=rect((0.5, 0.5), (30, 0), (60, 60)), active=False),
+    ])
     return obj("GameDriveControlls", [stretch()], [
-        # The first three children carry the pedal buttons the vehicle controller reads.
-        obj("LeftArrow", [rect((0, 0), (30, 30), (130, 130)), image(GREY)], [label("Label", "<", 56)]),
-        obj("RightArrow", [rect((0, 0), (180, 30), (130, 130)), image(GREY)], [label("Label", ">", 56)]),
-        obj("Handbrake", [rect((1, 0), (-210, 30), (150, 100)), image([0.75, 0.25, 0.2, 0.9])], [label("Label", "BRAKE", 24)]),
+        # The first children carry the pedal buttons the vehicle controller reads.
+        pedal("LeftArrow", rect((0, 0), (30, 30), (130, 130)), GREY, "<", 56),
+        pedal("RightArrow", rect((0, 0), (180, 30), (130, 130)), GREY, ">", 56),
+        pedal("Handbrake", rect((1, 0), (-210, 30), (150, 100)), [0.75, 0.25, 0.2, 0.9], "BRAKE", 24),
+        pedal("Boost", rect((1, 0), (-390, 30), (150, 100)), [0.92, 0.55, 0.15, 0.9], "BOOST", 24),
         race,
-        button("GearButton", rect((1, 0), (-210, 150), (150, 70)), "D / R", bind("TgleGear"), GREY, 26),
+        gear,
         obj("Arrow", [rect((0, 0), (30, 190), (280, 110))], [
             obj("ArrowLeft", [rect((0, 0.5), (0, 0), (120, 100)), image(GREY)], [label("Label", "<<", 40)]),
             obj("ArrowRight", [rect((1, 0.5), (0, 0), (120, 100)), image(GREY)], [label("Label", ">>", 40)]),
         ], active=False),
-        obj("Steering", [rect((0, 0), (40, 190), (220, 220)), image([0, 0, 0, 0])], [
-            obj("Rim", [rect(size=(150, 150)), image([0.12, 0.12, 0.14, 0.9], raycast=False)], [
-                obj("Hub", [rect(size=(60, 60)), image([0.5, 0.52, 0.56, 1], raycast=False)], pos=None),
-            ], rot=(0, 0, 45)),
+        # The on-screen steering wheel: a finger turns the rim; the vehicle controller reads its angle.
+        obj("Steering", [rect((0, 0), (40, 190), (220, 220))], [
+            obj("Rim", [rect(size=(170, 170)), image([0.12, 0.12, 0.14, 0.9]), comp("SteeringWheelControl", maximumAngle=180)], [
+                obj("Spoke", [rect(size=(150, 18)), image([0.5, 0.52, 0.56, 1], raycast=False)]),
+                obj("Hub", [rect(size=(60, 60)), image([0.5, 0.52, 0.56, 1], raycast=False)]),
+                obj("TopMark", [rect((0.5, 1), (0, -10), (16, 22)), image(GOLD, raycast=False)]),
+            ]),
             label("Label", "STEER", 18, WHITE, r=rect((0.5, 0), (0, -4), (200, 24), pivot=(0.5, 0))),
         ], active=False),
     ])
+
+
+def vehicle_overrides():
+    """What each vehicle is wired to in this scene: its pedals, steering wheel and gear lights."""
+    return {"": {"components": {
+        "VehicleController": {
+            "leftArrow": f"{DRIVE}/LeftArrow", "rightArrow": f"{DRIVE}/RightArrow",
+            "handbrakeButton": f"{DRIVE}/Handbrake", "boostButton": f"{DRIVE}/Boost",
+            "steeringWheel": f"{DRIVE}/Steering/Rim",
+        },
+        "VehicleCameraConfig": {"FwdDrive": f"{DRIVE}/GearButton/FwdDrive", "BwdDrive": f"{DRIVE}/GearButton/BwdDrive"},
+    }}}
 
 
 def result_panels():
@@ -764,7 +1266,13 @@ def gameplay_scene():
     starts = task_starts()
     spawns = free_spawns()
     records = []
+    check_routes()
     for i, (flags, off, help_line, objective) in enumerate(TASKS):
+        kinds = {k for k, _, _, _ in task_targets(i)}
+        if kinds and kinds != set(flags):
+            raise ValueError(f"task {i}: the record's flags {flags!r} do not match its targets {sorted(kinds)}")
+        if route_start(i)[0].world != ("offroad" if off else "hilly"):
+            raise ValueError(f"task {i} starts in the wrong world")
         r = {"RickShawPosition": f"/StartPoints/Start{i}", "selectedAssetsIndex": i % len(CARGO), "LTime": 90 + 10 * (i % 7)}
         if "O" in flags:
             r["isObjectCollection"] = True
@@ -839,18 +1347,25 @@ def gameplay_scene():
         ], rot=(50, -30, 0)),
         hilly_env(),
         offroad_env(),
+        # Low enough that the chase camera's height damping, starting from here, keeps the horizon in view.
         obj("CameraPositions", children=[
-            obj("HillyEnvCamPos", pos=(0, 30, -60)),
-            obj("OffroadTrackCamPos", pos=(OFFROAD_ORIGIN[0], 30, -60)),
+            obj("HillyEnvCamPos", pos=(0, 5, -60)),
+            obj("OffroadTrackCamPos", pos=(OFFROAD_ORIGIN[0], 5, -60)),
         ]),
-        obj("CameraRig", children=[
-            obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=1200, backgroundColor=[0.55, 0.7, 0.88, 1]),
-                               comp("AudioListener")], pos=(0, 3.2, -8), rot=(12, 0, 0), tag="MainCamera"),
-        ], pos=(0, 30, -60)),
-        obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False) for v in VEHICLES]),
+        # The rig is the driving camera itself: the chase camera needs the Camera on its own object,
+        # and the vehicles hand their distance and height to the chase camera on the main camera.
+        obj("CameraRig", [
+            comp("Camera", fieldOfView=50, farClipPlane=1200, backgroundColor=[0.55, 0.7, 0.88, 1]),
+            comp("VehicleCamera"),
+            comp("VehicleCameraManager"),
+        ], [
+            obj("MainCamera", [comp("AudioListener")]),
+        ], pos=(0, 5, -60), rot=(12, 0, 0), tag="MainCamera"),
+        obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=vehicle_overrides()) for v in VEHICLES]),
         obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
-        obj("Tasks", children=[obj(f"Task{i}", pos=p, rot=(0, yaw, 0), active=False) for i, (p, yaw) in enumerate(starts)]),
+        obj("Tasks", children=[obj(f"Task{i}", pos=p, rot=(0, yaw, 0), active=False, children=mission_objects(i, p, yaw))
+                               for i, (p, yaw) in enumerate(starts)]),
         obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
         canvas(),
@@ -860,6 +1375,10 @@ def gameplay_scene():
 
 def main():
     written = []
+    for rel, build, what in ((CHECKPOINT_PREFAB, checkpoint_prefab, "A checkpoint"),
+                             (COLLECTABLE_PREFAB, collectable_prefab, "An object to collect"),
+                             (PHOTO_POINT_PREFAB, photo_point_prefab, "A photo point and its camera")):
+        written.append(write(rel, build(), what + "; the scene sets its chain and references."))
     for name, kind, count in CARGO:
         written.append(write(f"prefabs/cargo/{name}.json", cargo_prefab(name, kind, count),
                              f"Cargo group: {count} items, counted by the level controller."))

@@ -67,12 +67,17 @@ TEST_P(TaskStartUp, KeepsTheChosenTaskAndVehicleAndShowsTheRecordsHud) {
   EXPECT_EQ(Shown("/OffroadTrack"), c.offroad);
   EXPECT_EQ(Shown("/HillyEnv"), !c.offroad);
   const std::string camPos = c.offroad ? "/CameraPositions/OffroadTrackCamPos" : "/CameraPositions/HillyEnvCamPos";
+  // The chase camera moves the rig behind the vehicle from its first frame, so the environment's
+  // placement of the rig is checked where it happens.
+  At("/GamePlayController").SendMessage("intEnvironment");
   ExpectNear(At("/CameraRig").transform().GetPosition(), At(camPos).transform().GetPosition(), "camera rig");
   EXPECT_EQ(Shown("/Task0OffroadTrigger"), c.task == 0) << "the crash trigger belongs to task 0 only";
 
   EXPECT_TRUE(eng::Log::Contains("colour selected is 0", mark));
   EXPECT_TRUE(Shown(std::string(kHud) + "/HelpTextController"));
-  for (const char* hidden : {"/Canvas/HUD/TimerHUD", "/Canvas/HUD/ParkingHUD", "/Canvas/HUD/CargoCounter",
+  // The start-up hides the timer HUD; a checkpoint chain shows it again as its own counter panel.
+  EXPECT_EQ(Shown("/Canvas/HUD/TimerHUD"), c.checkpoints);
+  for (const char* hidden : {"/Canvas/HUD/ParkingHUD", "/Canvas/HUD/CargoCounter",
                              "/Canvas/HUD/HelpHint", "/Canvas/Loading", "/Canvas/Flash", "/Canvas/BlackOut",
                              "/Canvas/GameCompletePanel", "/Canvas/GameOverPanel", "/Canvas/TimesUpPanel",
                              "/Canvas/OutOfFuelPanel", "/Canvas/PausePanel", "/Canvas/GameDriveControlls/Arrow",
@@ -154,7 +159,8 @@ TEST_F(GamePlayScene, FreeDriveStartsAtOneOfTheFirstTenSpawnPointsAndLeavesTheTa
     // The worlds and the camera rig keep their scene state.
     EXPECT_TRUE(Shown("/HillyEnv"));
     EXPECT_FALSE(Shown("/OffroadTrack"));
-    ExpectNear(At("/CameraRig").transform().GetPosition(), Vec3(0, 30, -60), "camera rig");
+    EXPECT_LT(glm::length(At("/CameraRig").transform().GetPosition() - car), 30.0f)
+        << "no environment placement: the chase camera takes the rig straight to the vehicle";
     EXPECT_FALSE(Shown("/Task0OffroadTrigger"));
   }
   EXPECT_GE(spawnsSeen.size(), 2u) << "the spawn point is drawn, not fixed";

@@ -1,0 +1,165 @@
+#pragma once
+// The real game executable on the real content, driven through its automation wire: saved keys,
+// reads of what a player sees, the level's own targets, and the autopilot that drives a vehicle
+// with the game's on-screen controls (the race button, the gear button to brake, the steering
+// arrows). Shared by the driving and mission tests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/vehicle/Autopilot.h"
+#include "tests/e2e/support/GameProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace e2edrive {
+
+using json = nlohmann::json;
+using eng::Vec3;
+using testsupport::GameProcess;
+
+inline const std::vector<std::string> kVehicles = {"PlainTruck", "CrateTruck", "FlatbedTruck", "TipperTruck"};
+inline const std::string kDrive = "/Canvas/GameDriveControlls";
+
+inline std::string VehiclePath(int vehicle) { return "/Vehicles/" + kVehicles.at(size_t(vehicle)); }
+
+class DriveSession {
+ public:
+  explicit DriveSession(const std::filesystem::path& data)
+      : process_(GameProcess::AutomationArgs(data, {"--seed", "3"}),
+                 {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}}) {}
+
+  /// Sends a request and insists on an "ok" answer (the test fails, and the answer is returned, otherwise).
+  json Ok(const json& request) {
+    json answer = process_.Request(request);
+    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
+    return answer;
+  }
+  void SetPref(const std::string& key, int value) { Ok({{"op", "prefs.set"}, {"key", key}, {"int", value}}); }
+  int Pref(const std::string& key) {
+    const json a = Ok({{"op", "prefs.get"}, {"key", key}});
+    return a.contains("int") ? a["int"].get<int>() : 0;
+  }
+
+  /// Saves the selection and loads "GamePlay"; two frames later the level controller has set up the
+  /// task and the mission handlers have shown their first targets.
+  void StartTask(int task, int vehicle) {
+    SetPref("SelectedTask", task);
+    SetPref("SelectedVehicle", vehicle);
+    SetPref("FreeMode", 0);
+    Ok({{"op", "load"}, {"scene", "GamePlay"}});
+    Step(2);
+  }
+
+  double Step(int frames) { return Ok({{"op", "step"}, {"frames", frames}})["time"].get<double>(); }
+  double StepGame(double seconds) { return Ok({{"op", "step"}, {"game_seconds", seconds}})["time"].get<double>(); }
+  float TimeScale() { return Ok({{"op", "scene"}})["time_scale"].get<float>(); }
+
+  json Object(const std::string& path) { return Ok({{"op", "object"}, {"path", path}}); }
+  Vec3 Position(const std::string& path) {
+    const json p = Object(path).at("position");
+    return {p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()};
+  }
+  bool Shown(const std::string& path) { return Object(path).value("active_in_hierarchy", false); }
+  bool Exists(const std::string& path) { return process_.Request({{"op", "object"}, {"path", path}}).value("ok", false); }
+  json Get(const std::string& path, const std::string& component, const std::string& field) {
+    return Ok({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+  }
+  std::string Label(const std::string& path) { return Get(path, "Text", "text").get<std::string>(); }
+  bool Pointer(const std::string& path, const char* event) {
+    return Ok({{"op", "pointer"}, {"path", path}, {"event", event}}).value("handled", false);
+  }
+
+  int64_t LogMark() { return Ok({{"op", "log"}})["next"].get<int64_t>(); }
+  std::vector<std::string> ErrorsSince(int64_t since) {
+    std::vector<std::string> out;
+    const json log = Ok({{"op", "log"}, {"since", since}});
+    for (const json& l : log["lines"])
+      if (l["level"] == "error") out.push_back(l["text"].get<std::string>());
+    return out;
+  }
+
+  /// Drives `vehicle` through `points` with the autopilot over the wire, as a bot would: only the
+  /// race button, the gear button (to brake) and the steering arrows, pressed like a finger.
+  eng::AutopilotResult Drive(int vehicle, const std::vector<Vec3>& points, double timeoutGameSeconds = 120) {
+    const std::string v = VehiclePath(vehicle);
+    eng::AutopilotRemote remote;
+    remote.vehicle = v;
+    remote.raceButton = kDrive + "/RaceButton";
+    remote.gearButton = kDrive + "/GearButton";
+    remote.leftButton = kDrive + "/LeftArrow";
+    remote.rightButton = kDrive + "/RightArrow";
+    eng::AutopilotSettings settings;
+    // Pure pursuit steers over the vehicle's own wheelbase.
+    settings.wheelbase = glm::distance(Position(v + "/Wheels/WheelFL"), Position(v + "/Wheels/WheelRL"));
+    // Under a result panel's tiny time scale game time all but stops, so the game-time timeout
+    // alone could keep a failed drive going for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto request = [this, deadline](const json& r) -> json {
+      if (std::chrono::steady_clock::now() > deadline)
+        return {{"ok", false}, {"error", "the drive took more than 20 s of wall time (is a result panel up?)"}};
+      return process_.Request(r);
+    };
+    return eng::DriveByRequests(request, remote, points, settings, timeoutGameSeconds);
+  }
+
+  GameProcess& process() { return process_; }
+
+ private:
+  GameProcess process_;
+};
+
+/// A task's targets in the order its chains hand over, read from the level itself: the one target
+/// shown at start, then each target's successor (NextCheckPoint, NextObject, NextPhoto).
+struct Target {
+  std::string path;
+  std::string kind;  // its controller type
+  Vec3 position{0.0f};
+};
+
+inline std::vector<Target> TaskChain(DriveSession& game, int task) {
+  const std::string root = "/Tasks/Task" + std::to_string(task) + "/";
+  const std::pair<const char*, const char*> kinds[] = {
+      {"CheckPointController", "NextCheckPoint"}, {"ObjectController", "NextObject"}, {"PhotoController", "NextPhoto"}};
+  std::vector<Target> shown;
+  std::vector<std::pair<std::string, std::string>> all;  // path, kind
+  for (auto [kind, next] : kinds) {
+    const json found = game.Ok({{"op", "find"}, {"component", kind}});
+    for (const json& o : found["objects"]) {
+      const std::string path = o["path"].get<std::string>();
+      if (path.rfind(root, 0) != 0) continue;
+      all.emplace_back(path, kind);
+      if (o["active_in_hierarchy"].get<bool>()) shown.push_back({path, kind});
+    }
+  }
+  if (shown.size() != 1) {
+    ADD_FAILURE() << "task " << task << " shows " << shown.size() << " targets at start, not one";
+    return {};
+  }
+  std::vector<Target> chain{shown[0]};
+  for (size_t guard = 0; guard < all.size(); ++guard) {
+    Target& t = chain.back();
+    t.position = game.Position(t.path);
+    std::string nextField;
+    for (auto [kind, next] : kinds)
+      if (t.kind == kind) nextField = next;
+    const json next = game.Get(t.path, t.kind, nextField);
+    if (next.is_null()) break;
+    const std::string path = next["ref"].get<std::string>();
+    std::string kind;
+    for (auto& [p, k] : all)
+      if (p == path) kind = k;
+    if (kind.empty()) {
+      ADD_FAILURE() << t.path << " hands over to " << path << ", which is not a target of task " << task;
+      break;
+    }
+    chain.push_back({path, kind});
+  }
+  EXPECT_EQ(chain.size(), all.size()) << "every target of task " << task << " is on its chain";
+  return chain;
+}
+
+}  // namespace e2edrive
