@@ -97,10 +97,14 @@ class DriveSession {
     settings.wheelbase = glm::distance(Position(v + "/Wheels/WheelFL"), Position(v + "/Wheels/WheelRL"));
     // Under a result panel's tiny time scale game time all but stops, so the game-time timeout
     // alone could keep a failed drive going for ever.
+#ifdef TRUCK_SANITIZE
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // a slower build
+#else
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+#endif
     auto request = [this, deadline](const json& r) -> json {
       if (std::chrono::steady_clock::now() > deadline)
-        return {{"ok", false}, {"error", "the drive took more than 20 s of wall time (is a result panel up?)"}};
+        return {{"ok", false}, {"error", "the drive took too long in wall time (is a result panel up?)"}};
       return process_.Request(r);
     };
     return eng::DriveByRequests(request, remote, points, settings, timeoutGameSeconds);
