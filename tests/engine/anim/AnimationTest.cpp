@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include "tests/support/RegistryFields.h"
+
 namespace {
 
 using namespace eng;
@@ -23,12 +25,7 @@ struct EventSink : Behaviour {
 };
 TRUCK_REFLECT(EventSink);
 
-struct NoRefs : RefResolver {
-  GameObject* ResolveObject(const json&, std::string& e) override {
-    e = "no references here";
-    return nullptr;
-  }
-};
+using testsupport::NoRefs;
 
 // Fills a component's fields from JSON, as a scene file would.
 void Load(Component& c, const json& fields) {

@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/RegistryFields.h"
+
 namespace {
 
 using namespace eng;
@@ -40,18 +42,9 @@ void WriteWav(const std::filesystem::path& file, int rate, int channels, int fra
     for (int c = 0; c < channels; ++c) put16(o, uint16_t(int16_t(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
 }
 
-struct NoRefs : RefResolver {
-  GameObject* ResolveObject(const json&, std::string& e) override {
-    e = "no references here";
-    return nullptr;
-  }
-};
-
-bool SetField(Component& c, const std::string& field, const json& value, std::string& error) {
-  NoRefs refs;
-  return c.type()->Field(field)->set(&c, value, refs, error);
-}
-json GetField(const Component& c, const std::string& field) { return c.type()->Field(field)->get(&c); }
+using testsupport::GetField;
+using testsupport::NoRefs;
+using testsupport::SetField;
 
 struct AudioTest : ::testing::Test {
   testsupport::TempDir content;

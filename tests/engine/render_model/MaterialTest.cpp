@@ -10,23 +10,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/RegistryFields.h"
+
 namespace {
 
 using namespace eng;
 
-struct NoRefs : RefResolver {
-  GameObject* ResolveObject(const json&, std::string& e) override {
-    e = "no references here";
-    return nullptr;
-  }
-};
-
-// Sets a field the way scene files and automation do: through the type registry.
-bool SetField(Component& c, const std::string& field, const json& value, std::string& error) {
-  NoRefs refs;
-  return c.type()->Field(field)->set(&c, value, refs, error);
-}
-json GetField(const Component& c, const std::string& field) { return c.type()->Field(field)->get(&c); }
+using testsupport::GetField;
+using testsupport::NoRefs;
+using testsupport::SetField;
 
 struct MaterialTest : ::testing::Test {
   testsupport::TempDir content;
