@@ -163,3 +163,4 @@ class Registry {
 
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/Members.h"

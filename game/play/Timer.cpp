@@ -101,28 +101,12 @@ std::string Timer::GetTImeValueFormated() {
 }
 
 void Timer::reflect(eng::Registry& r) {
-  r.Component<Timer>("Timer")
+  using Self = Timer;
+  r.Component<Self>("Timer")
       .Base<eng::Behaviour>()
-      .Field("MaxTime", &Timer::MaxTime)
-      .Field("CurrentTime", &Timer::CurrentTime)
-      .Field("CurrentTimeSeconds", &Timer::CurrentTimeSeconds)
-      .Field("Interval", &Timer::Interval)
-      .Field("formatedTime", &Timer::formatedTime)
-      .Field("TimerText", &Timer::TimerText)
-      .Field("gController", &Timer::gController)
-      .Field("HurryText", &Timer::HurryText)
-      .Field("isHurry", &Timer::isHurry)
-      .Field("isRunning", &Timer::isRunning)
-      .Field("isCheckPointFormat", &Timer::isCheckPointFormat)
-      .Method<&Timer::InitHuury>("InitHuury")
-      .Method<&Timer::StartTimer>("StartTimer")
-      .Method<&Timer::TimerTickMS>("TimerTickMS")
-      .Method<&Timer::TimeOver>("TimeOver")
-      .Method<&Timer::StopTimer>("StopTimer")
-      .Method<&Timer::PauseTimer>("PauseTimer")
-      .Method<&Timer::ResumeTimer>("ResumeTimer")
-      .Method<&Timer::ResetTimer>("ResetTimer")
-      .Method<&Timer::HideHurry>("HideHurry")
-      .Method<&Timer::GetTImeValueFormated>("GetTImeValueFormated");
+      TRUCK_FIELDS(MaxTime, CurrentTime, CurrentTimeSeconds, Interval, formatedTime, TimerText, gController,
+                   HurryText, isHurry, isRunning, isCheckPointFormat)
+      TRUCK_METHODS(InitHuury, StartTimer, TimerTickMS, TimeOver, StopTimer, PauseTimer, ResumeTimer, ResetTimer,
+                    HideHurry, GetTImeValueFormated);
 }
 TRUCK_REFLECT(Timer);
