@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,10 @@ constexpr Uint32 kFullScreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREE
 // The windowed size the F5 rule goes back to.
 constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
+
+bool IsInvisibleDriver(const char* name) {
+  return SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0;
+}
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std::string& error) {
@@ -27,6 +32,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     return nullptr;
   }
   w->ownsVideo_ = true;
+  // With no display server SDL falls back to a driver that shows nothing; a game window nobody
+  // can see is not what the player asked for, so only take one when it was chosen on purpose.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (driver && IsInvisibleDriver(driver) && !(chosen && SDL_strcasecmp(chosen, driver) == 0)) {
+    error = std::string("no display (SDL found only its '") + driver + "' video driver; DISPLAY and WAYLAND_DISPLAY give none)";
+    return nullptr;
+  }
   // Gamepads are a bonus: a system without joystick support still plays.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Warning(std::string("gamepads are unavailable: ") + SDL_GetError());

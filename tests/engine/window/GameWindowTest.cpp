@@ -5,6 +5,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/app/GameWindow.h"
 #include "engine/app/WindowBackend.h"
@@ -89,6 +91,26 @@ TEST_F(GameWindowTest, TheWindowBackendDrawsAndCapturesAtTheScreensSize) {
   EXPECT_EQ(png->w, 1280);
   EXPECT_EQ(png->h, 720);
   SDL_FreeSurface(png);
+}
+
+// Without a display SDL would fall back to its offscreen driver and the game would run unseen.
+TEST(GameWindowWithoutDisplay, RefusesTheInvisibleFallbackAndSaysSo) {
+  struct SavedEnv {
+    const char* name;
+    std::optional<std::string> value;
+  } saved[] = {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"SDL_VIDEODRIVER", {}}};
+  for (auto& e : saved) {
+    if (const char* v = std::getenv(e.name)) e.value = v;
+    ::unsetenv(e.name);
+  }
+  std::string error;
+  std::unique_ptr<eng::GameWindow> window = eng::GameWindow::Open(eng::WindowSettings{}, error);
+  const std::string driver = window && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  window.reset();
+  for (auto& e : saved)
+    if (e.value) ::setenv(e.name, e.value->c_str(), 1);
+  if (!driver.empty()) GTEST_SKIP() << "this machine has a real video driver without a display server: " << driver;
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 }  // namespace
