@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,21 @@ float DistanceGain(const AudioMix::Source& s, float distance) {
   // Logarithmic (and Custom, which has no curve here): inverse distance, flat past maxDistance.
   return minD / std::clamp(distance, minD, maxD);
 }
+// ALSA prints its own errors straight to the terminal (a dozen lines on a machine with no sound
+// card) before SDL reports the one that matters, which the warning below carries. Give ALSA a
+// silent handler when the library is there; SDL loads the same copy later.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static const bool done = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept open: SDL shares it
+    if (!lib) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open(std::string& error) {
@@ -39,6 +55,7 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open(std::string& error) {
     error = "an audio device is already open";
     return nullptr;
   }
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio output: ") + SDL_GetError();
     return nullptr;

@@ -256,4 +256,24 @@ TEST(WindowPlay, StartsOnItsOwnAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(game.RemainingOutput(), "") << "a window run writes nothing to standard output";
 }
 
+// The sound library's own complaints stay out of the player's terminal; the game's warning says it.
+TEST(WindowPlay, WithoutASoundCardTheTerminalGetsTheGamesWarningOnly) {
+  if (!Display().ok()) GTEST_SKIP() << "no X display for a window: " << Display().error();
+  testsupport::TempDir data;
+  GameProcess game({"--data-dir", data.path().string(), "--seed", "2"},
+                   {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()},
+                    {"DISPLAY", Display().name()}});
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  std::string log;
+  while (std::chrono::steady_clock::now() < deadline) {
+    log = game.Stderr();
+    if (log.find("first frame on screen") != std::string::npos || game.Wait(0ms)) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  if (log.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << "no GL context here: " << log;
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(20s), 0) << game.Stderr();
+  EXPECT_EQ(game.Stderr().find("ALSA lib"), std::string::npos) << game.Stderr();
+}
+
 }  // namespace
