@@ -8,17 +8,54 @@
 
 namespace eng {
 
-void Transform::Changed() { ++version_; }
+void Transform::Changed() {
+  ++version_;
+  if (stale_) return;
+  // Mark the subtree stale without recursion on the C++ stack; stale subtrees are skipped whole.
+  std::vector<const Transform*> todo{this};
+  while (!todo.empty()) {
+    const Transform* t = todo.back();
+    todo.pop_back();
+    t->stale_ = true;
+    for (const Transform* c : t->children_)
+      if (!c->stale_) todo.push_back(c);
+  }
+}
+
+void Transform::Refresh() const {
+  // The nearest fresh ancestor (or the root) bounds the walk; refresh downwards from there.
+  const Transform* top = this;
+  while (top->parent_ && top->parent_->stale_) top = top->parent_;
+  thread_local std::vector<const Transform*> chain;
+  chain.clear();
+  for (const Transform* t = this; t != top->parent_; t = t->parent_) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform* t = *it;
+    const Mat4 local = glm::translate(Mat4(1), t->localPosition_) * glm::mat4_cast(t->localRotation_) *
+                       glm::scale(Mat4(1), t->localScale_);
+    if (const Transform* p = t->parent_) {
+      t->world_ = p->world_ * local;
+      t->worldRotation_ = p->worldRotation_ * t->localRotation_;
+      t->worldScale_ = p->worldScale_ * t->localScale_;
+      t->chainVersion_ = p->chainVersion_ + t->version_;
+    } else {
+      t->world_ = local;
+      t->worldRotation_ = t->localRotation_;
+      t->worldScale_ = t->localScale_;
+      t->chainVersion_ = t->version_;
+    }
+    t->stale_ = false;
+  }
+}
 
 uint64_t Transform::version() const {
-  uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent_) v += t->version_;
-  return v;
+  if (stale_) Refresh();
+  return chainVersion_;
 }
 
 Mat4 Transform::LocalToWorld() const {
-  Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  if (stale_) Refresh();
+  return world_;
 }
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -26,21 +63,33 @@ Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
 
-Vec3 Transform::GetPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::GetPosition() const {
+  if (!parent_) return localPosition_;
+  if (parent_->stale_) parent_->Refresh();
+  return Vec3(parent_->world_ * Vec4(localPosition_, 1));
+}
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Changed();
 }
 
-Quat Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
+Quat Transform::GetRotation() const {
+  if (!parent_) return localRotation_;
+  if (stale_) Refresh();
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->GetRotation()) * world : world);
   Changed();
 }
 
-Vec3 Transform::GetLossyScale() const { return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_; }
+Vec3 Transform::GetLossyScale() const {
+  if (!parent_) return localScale_;
+  if (stale_) Refresh();
+  return worldScale_;
+}
 
 void Transform::SetLocalPosition(const Vec3& v) {
   localPosition_ = v;
@@ -100,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(q);
     const Vec3 ps = parent ? parent->GetLossyScale() : Vec3(1);
     localScale_ = Vec3(s.x / (ps.x ? ps.x : 1), s.y / (ps.y ? ps.y : 1), s.z / (ps.z ? ps.z : 1));
+    Changed();
   }
   if (o.staged_) return;
   const bool nowActive = o.activeSelf() && (!parent || parent->gameObject().activeInHierarchy());

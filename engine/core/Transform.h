@@ -68,13 +68,23 @@ class Transform final : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  /// Records a change of this transform's local pose or parent: its own version goes up and the
+  /// world values of its subtree are recomputed when next read.
   void Changed();
+  void Refresh() const;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 1;
+  // World values cached from the parent chain. A stale transform's descendants are all stale too,
+  // so marking stops at the first stale one and a read walks up only as far as something moved.
+  mutable bool stale_ = true;
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable uint64_t chainVersion_ = 0;
 };
 
 }  // namespace eng

@@ -73,3 +73,43 @@ TEST_F(EngineTest, ReparentKeepsWorldPoseAndMovesActivity) {
   EXPECT_TRUE(o.activeInHierarchy());
   EXPECT_EQ(engine.ActiveScene().rootCount(), 2);
 }
+
+// World poses are cached; every change above a transform must reach it, and only those.
+TEST_F(EngineTest, CachedWorldPosesFollowEveryChangeAboveThemAndVersionsSayWhatMoved) {
+  auto& a = Make("A");
+  auto& b = Make("B", &a.transform());
+  auto& c = Make("C", &b.transform());
+  auto& sibling = Make("S", &a.transform());
+  c.transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(c.transform().GetPosition(), {0, 0, 1});  // read: the chain is fresh now
+
+  const uint64_t cBefore = c.transform().version();
+  sibling.transform().SetLocalPosition({7, 7, 7});
+  EXPECT_EQ(c.transform().version(), cBefore) << "a sibling's move is not a change of C";
+
+  a.transform().SetPosition({10, 0, 0});
+  ExpectNear(c.transform().GetPosition(), {10, 0, 1});
+  EXPECT_NE(c.transform().version(), cBefore);
+
+  // Two changes in a row above a transform that was not read in between.
+  b.transform().SetLocalEulerAngles({0, 90, 0});
+  a.transform().SetLocalScale({2, 2, 2});
+  ExpectNear(c.transform().GetPosition(), {12, 0, 0});
+  ExpectNear(c.transform().Forward(), {1, 0, 0});
+  ExpectNear(c.transform().GetLossyScale(), {2, 2, 2});
+
+  // Reparenting with the local pose kept moves the world pose with the new parent.
+  auto& far = Make("Far");
+  far.transform().SetPosition({0, 100, 0});
+  ExpectNear(b.transform().GetPosition(), {10, 0, 0});
+  b.transform().SetParent(&far.transform(), false);
+  ExpectNear(c.transform().GetPosition(), {1, 100, 0});
+  ExpectNear(c.transform().GetLossyScale(), {1, 1, 1});
+
+  // A version difference between C and B counts only what lies between them.
+  const uint64_t between = c.transform().version() - b.transform().version();
+  far.transform().SetPosition({0, 50, 0});
+  EXPECT_EQ(c.transform().version() - b.transform().version(), between);
+  c.transform().SetLocalPosition({0, 0, 2});
+  EXPECT_NE(c.transform().version() - b.transform().version(), between);
+}
