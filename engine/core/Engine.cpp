@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/Registry.h"
@@ -21,17 +22,6 @@ std::vector<SystemEntry>& SystemFactories() {
   return list;
 }
 }  // namespace
-
-// A callback that throws (a dereferenced empty reference, say) writes an error line and the
-// frame goes on, as a script error would in any engine: one broken component never stops play.
-template <class F>
-void Guarded(const Component& c, const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
-  }
-}
 
 // ---- Time facade ----
 float Time::deltaTime() { return Engine::Current().time().inFixedStep ? fixedDeltaTime : Engine::Current().time().deltaTime; }
@@ -233,7 +223,7 @@ void Engine::RunScheduled() {
     }
     const MethodInfo* m = c->type_->Method(e.method);
     bool ok = true;
-    Guarded(*c, NameOf(e.method).c_str(), [&] { ok = m->invoke(c, Value{}, nullptr); });
+    Guarded(*c, e.method, [&] { ok = m->invoke(c, Value{}, nullptr); });
     if (!ok)
       Log::Error("Trying to Invoke method: " + c->TypeName() + "." + NameOf(e.method) + " couldn't be called: it takes an argument.");
   }
@@ -245,6 +235,7 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
   if (h.done() || !owner.owner_->activeInHierarchy_) {
+    if (h.promise().error) ReportCallbackError(owner, "routine", h.promise().error);  // threw before its first wait
     h.destroy();
     return;
   }
@@ -276,11 +267,19 @@ void Engine::RunRoutines() {
       case Routine::WaitKind::None: ready = true; break;
       case Routine::WaitKind::Frame: ready = time_.frameCount > p.frame; break;
       case Routine::WaitKind::Seconds: ready = time_.timeScale > 0 && time_.time >= p.until; break;
-      case Routine::WaitKind::Until: ready = p.condition && p.condition(); break;
+      case Routine::WaitKind::Until:
+        // A condition that throws ends its routine, as a throw inside the routine would.
+        if (p.condition && !Guarded(*c, "routine wait condition", [&] { ready = p.condition(); })) {
+          r.frame.destroy();
+          r.frame = {};
+          continue;
+        }
+        break;
     }
     if (!ready) continue;
     Routine::Handle h = r.frame;
-    Guarded(*c, "a routine", [&] { h.resume(); });  // may start routines: refer to the entry by index afterwards
+    h.resume();  // may start routines: refer to the entry by index afterwards
+    if (h.promise().error) ReportCallbackError(*c, "routine", h.promise().error);
     if (h.done()) {
       h.destroy();
       routines_[i].frame = {};
@@ -378,7 +377,7 @@ void Engine::Activate(Component& c) {
 void Engine::Deactivate(Component& c) {
   if (c.enableCalled_) {
     c.enableCalled_ = false;
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
   c.wantsStart_ = false;
   StopRoutines(c);
@@ -391,7 +390,7 @@ void Engine::SetEnabled(Component& c, bool enabled) {
   if (enabled) Activate(c);
   else if (c.enableCalled_) {
     c.enableCalled_ = false;
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -532,10 +531,10 @@ void Engine::CallDestroyCallbacks(GameObject& o) {
     if (c.destroying_) continue;
     if (c.enableCalled_) {
       c.enableCalled_ = false;
-      c.OnDisable();
+      Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     c.destroying_ = true;
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   for (size_t i = 0; i < o.transform_->children_.size(); ++i) CallDestroyCallbacks(*o.transform_->children_[i]->owner_);
 }
@@ -597,11 +596,11 @@ void Engine::DestroyNow(Component* c) {
   if (c == c->owner_->transform_) return;
   if (c->enableCalled_) {
     c->enableCalled_ = false;
-    c->OnDisable();
+    Guarded(*c, "OnDisable", [c] { c->OnDisable(); });
   }
   c->destroying_ = true;
   ++c->owner_->componentsVersion_;
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
   Forget(*c);
   c->ReleaseHandle();
   ++c->owner_->componentsVersion_;

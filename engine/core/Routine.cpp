@@ -1,6 +1,5 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -12,16 +11,6 @@ Routine& Routine::operator=(Routine&& o) noexcept {
     o.h_ = {};
   }
   return *this;
-}
-
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("A routine stopped on an error: ") + e.what());
-  } catch (...) {
-    Log::Error("A routine stopped on an error");
-  }
 }
 
 Routine::~Routine() {
