@@ -2,6 +2,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 
@@ -9,7 +10,7 @@ namespace eng {
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool active) { Engine::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) { Engine::Current().store_->SetActive(*this, active); }
 
 Component* GameObject::GetComponent(const TypeInfo& type, int index) const {
   for (auto& c : components_) {
