@@ -7,6 +7,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/AutomationServer.h"
 #include "engine/app/LineChannel.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -37,7 +38,14 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
     engine.Shutdown();
     return 1;
   }
-  while (!StopSignalled() && !Application::quitRequested()) engine.Frame(options.frameSeconds);
+  while (!StopSignalled() && !Application::quitRequested()) {
+    try {
+      engine.Frame(options.frameSeconds);
+    } catch (...) {
+      // Game code is guarded where it is called; this keeps an engine fault from ending the run.
+      ReportCallbackError("truckgame: a frame ended early", std::current_exception());
+    }
+  }
   engine.Shutdown();
   return 0;
 }

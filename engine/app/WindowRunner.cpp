@@ -19,6 +19,7 @@
 #include "engine/app/WindowBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/device/SdlMixerDevice.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -109,7 +110,7 @@ class WindowSession {
         last = SDL_GetPerformanceCounter();
         continue;
       }
-      engine_.Frame(dt);
+      RunFrame(dt);
       Uint64 now = SDL_GetPerformanceCounter();
       // When the swap does not wait for the display (no vsync, or a virtual display), wait here
       // so the game runs at the display's rate instead of spinning.
@@ -140,6 +141,16 @@ class WindowSession {
   }
 
  private:
+  // Game code is guarded where the engine calls it; this catches whatever still gets out of a
+  // frame (an engine system), so the player sees an error line instead of the game vanishing.
+  void RunFrame(double dt) {
+    try {
+      engine_.Frame(dt);
+    } catch (...) {
+      ReportCallbackError("truckgame: a frame ended early", std::current_exception());
+    }
+  }
+
   // Under automation only the window's own events count: the driver is the only input.
   void PumpEvents(bool feedInput) {
     SDL_Event e;

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
@@ -18,7 +19,7 @@ const std::string& Component::TypeName() const {
   return type_ ? type_->name : unknown;
 }
 
-void Component::SetEnabled(bool enabled) { Engine::Current().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) { Engine::Current().store_->SetEnabled(*this, enabled); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && !destroying_; }
 

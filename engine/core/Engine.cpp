@@ -3,85 +3,40 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSwitch.h"
+#include "engine/core/Scheduler.h"
 #include "engine/reflect/Registry.h"
 
 namespace eng {
 
 namespace {
 Engine* g_current = nullptr;
-
-struct SystemEntry {
-  int order;
-  Engine::SystemFactory factory;
-};
-std::vector<SystemEntry>& SystemFactories() {
-  static std::vector<SystemEntry> list;
-  return list;
-}
 }  // namespace
 
-// A callback that throws (a dereferenced empty reference, say) writes an error line and the
-// frame goes on, as a script error would in any engine: one broken component never stops play.
-template <class F>
-void Guarded(const Component& c, const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
-  }
-}
-
-// ---- Time facade ----
-float Time::deltaTime() { return Engine::Current().time().inFixedStep ? fixedDeltaTime : Engine::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = scale > 0 ? scale : 0; }
-int64_t Time::frameCount() { return Engine::Current().time().frameCount; }
-
-// ---- construction ----
-
-bool Engine::RegisterSystem(int order, SystemFactory factory) {
-  SystemFactories().push_back({order, factory});
-  return true;
-}
+// ---- the engine ----
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (g_current) throw std::logic_error("only one engine may run at a time");
   g_current = this;
   Registry::Get();  // every type registered before anything is created
-  active_ = std::make_unique<Scene>();
-  active_->name = "";
-  active_->isLoaded = true;
-  persistent_ = std::make_unique<Scene>();
-  persistent_->name = "DontDestroyOnLoad";
-  persistent_->isLoaded = true;
-  staging_ = std::make_unique<Scene>();
+  scheduler_ = std::make_unique<Scheduler>(time_);
+  store_ = std::make_unique<Store>(time_, *scheduler_);
+  scenes_ = std::make_unique<SceneSwitch>(*this);
   Random::InitState(config_.seeded ? config_.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (!config_.dataDir.empty()) Log::SetFile(config_.dataDir / "truckgame.log");
   Log::SetEchoToStderr(config_.logToStderr);
-
-  auto factories = SystemFactories();
-  std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
-  for (auto& f : factories) systems_.push_back(f.factory(*this));
+  systems_ = MakeSystems(*this);
 }
 
 Engine::~Engine() {
   Shutdown();
-  // Everything goes, persistent objects included; callbacks run as on any destroy.
-  for (Scene* s : {active_.get(), persistent_.get(), staging_.get()}) {
-    auto roots = s->roots_;
-    for (GameObject* r : roots) DestroyNow(r);
-  }
-  while (!objects_.empty()) Delete(*objects_.back());  // staged leftovers
-  CollectGarbage();
-  for (auto& r : routines_)
-    if (r.frame) r.frame.destroy();
-  routines_.clear();
+  store_->DestroyAll();  // callbacks run as on any destroy
+  scheduler_.reset();    // routine frames go while the engine is still current
   systems_.clear();
   Log::SetFile({});
   g_current = nullptr;
@@ -99,7 +54,7 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-// ---- the frame ----
+// ---- the frame (docs/architecture.md lists the steps) ----
 
 void Engine::Frame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
@@ -109,37 +64,23 @@ void Engine::Frame(double realSeconds) {
   t.unscaledTime += realSeconds;
   t.deltaTime = float(std::min(realSeconds, double(Time::maximumDeltaTime)) * t.timeScale);
   t.time += t.deltaTime;
+  Store& store = *store_;
 
-  mainThread_.Drain();
+  mainThread_.Drain();                                            // 1
   for (auto& s : systems_) s->OnFrameStart();
-
-  RunFixedSteps();
-  RunStarts();
-
-  RunList(kUpdateList, "Update", &Component::Update);
-
-  RunScheduled();
-  RunRoutines();
-
-  RunList(kLateList, "LateUpdate", &Component::LateUpdate);
+  RunFixedSteps();                                                // 2
+  store.RunStarts();                                              // 3
+  store.RunList(Store::kUpdateList, "Update", &Component::Update);  // 4
+  scheduler_->RunDueCalls();                                      // 5
+  scheduler_->RunRoutines();
+  store.RunList(Store::kLateList, "LateUpdate", &Component::LateUpdate);  // 6
   for (auto& s : systems_) s->OnLateFrame();
-  for (auto& s : systems_) s->OnRender();
-
-  RunDestroys();
-  RunSceneChange();
+  for (auto& s : systems_) s->OnRender();                         // 7
+  store.RunDestroys();                                            // 8
+  scenes_->RunSceneChange();
   for (auto& s : systems_) s->OnFrameEnd();
-  CompactLive();
-  CollectGarbage();
-}
-
-void Engine::RunList(FrameList list, const char* what, void (Component::*callback)()) {
-  auto& v = live_[list];
-  const size_t n = v.size();  // components added during the loop wait for their Start anyway
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = v[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
-      Guarded(*c, what, [c, callback] { (c->*callback)(); });
-  }
+  store.CompactLive();
+  store.CollectGarbage();
 }
 
 void Engine::RunFixedSteps() {
@@ -149,14 +90,130 @@ void Engine::RunFixedSteps() {
   while (t.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
     t.fixedAccumulator -= Time::fixedDeltaTime;
     t.inFixedStep = true;
-    RunList(kFixedList, "FixedUpdate", &Component::FixedUpdate);
+    store_->RunList(Store::kFixedList, "FixedUpdate", &Component::FixedUpdate);
     for (auto& s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
     t.inFixedStep = false;
   }
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 }
 
-void Engine::RunStarts() {
+// ---- the public API, handed to the parts ----
+
+GameObject& Engine::CreateStaged(std::string name, Transform* parent) { return store_->CreateStaged(std::move(name), parent); }
+void Engine::PlaceStaged(GameObject& root, Transform* parent) { store_->PlaceStaged(root, parent); }
+void Engine::DiscardStaged(GameObject& root) { store_->DiscardStaged(root); }
+void Engine::DestroyLater(GameObject* o, float delay) { store_->DestroyLater(o, delay); }
+void Engine::DestroyLater(Component* c, float delay) { store_->DestroyLater(c, delay); }
+void Engine::DestroyNow(GameObject* o) { store_->DestroyNow(o); }
+void Engine::DestroyNow(Component* c) { store_->DestroyNow(c); }
+void Engine::MarkPersistent(GameObject& o) { store_->MarkPersistent(o); }
+void Engine::CollectGarbage() { store_->CollectGarbage(); }
+size_t Engine::objectCount() const { return store_->objects.size(); }
+
+void Engine::Schedule(Component& owner, NameId method, float delay, float period) { scheduler_->Schedule(owner, method, delay, period); }
+void Engine::CancelScheduled(Component& owner, NameId method) { scheduler_->Cancel(owner, method); }
+bool Engine::IsScheduled(const Component& owner, NameId method) const { return scheduler_->IsScheduled(owner, method); }
+size_t Engine::scheduledCount() const { return scheduler_->scheduledCount(); }
+void Engine::StartRoutine(Component& owner, Routine routine) { scheduler_->StartRoutine(owner, std::move(routine)); }
+void Engine::StopRoutines(const Component& owner) { scheduler_->StopRoutines(owner); }
+size_t Engine::routineCount() const { return scheduler_->routineCount(); }
+
+void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { scenes_->source = std::move(source); }
+SceneSource* Engine::sceneSource() const { return scenes_->source.get(); }
+Scene& Engine::ActiveScene() { return *store_->active; }
+Scene& Engine::PersistentScene() { return *store_->persistent; }
+
+bool Engine::LoadScene(const std::string& name) {
+  const int idx = scenes_->Find(name);
+  if (idx >= 0) scenes_->Request(idx);
+  return idx >= 0;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  const int idx = scenes_->Find(buildIndex);
+  if (idx >= 0) scenes_->Request(idx);
+  return idx >= 0;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  const int idx = scenes_->Find(name);
+  return idx >= 0 ? scenes_->BeginAsync(idx) : nullptr;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+  const int idx = scenes_->Find(buildIndex);
+  return idx >= 0 ? scenes_->BeginAsync(idx) : nullptr;
+}
+
+bool Engine::LoadSceneNow(int buildIndex, std::string& error) { return scenes_->LoadNow(buildIndex, error); }
+
+Scene& Engine::NewScene(const std::string& name, int buildIndex) {
+  Scene& active = *store_->active;
+  auto roots = active.roots_;
+  for (GameObject* r : roots) store_->DestroyNow(r);
+  active.name = name;
+  active.buildIndex = buildIndex;
+  active.isLoaded = true;
+  return active;
+}
+
+std::vector<GameObject*> LoadedRoots() {
+  Engine& e = Engine::Current();
+  std::vector<GameObject*> out = e.ActiveScene().roots();
+  for (GameObject* r : e.PersistentScene().roots()) out.push_back(r);
+  return out;
+}
+
+// ---- the object store ----
+
+Engine::Store::Store(TimeState& time, Scheduler& scheduler) : time_(time), scheduler_(scheduler) {
+  active = std::make_unique<Scene>();
+  active->name = "";
+  active->isLoaded = true;
+  persistent = std::make_unique<Scene>();
+  persistent->name = "DontDestroyOnLoad";
+  persistent->isLoaded = true;
+  staging = std::make_unique<Scene>();
+}
+
+Engine::Store::~Store() = default;
+
+void Engine::Store::DestroyAll() {
+  for (Scene* s : {active.get(), persistent.get(), staging.get()}) {
+    auto roots = s->roots_;
+    for (GameObject* r : roots) DestroyNow(r);
+  }
+  while (!objects.empty()) Delete(*objects.back());  // staged leftovers
+  CollectGarbage();
+}
+
+void Engine::Store::ReplaceActiveScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
+  auto old = active->roots_;
+  for (GameObject* r : old) DestroyNow(r);
+  active->roots_.clear();
+  active->name = name;
+  active->buildIndex = buildIndex;
+  active->isLoaded = true;
+  for (GameObject* r : roots) {
+    RemoveRoot(*r);
+    Unstage(*r);
+    AddRoot(*r, *active);
+  }
+  for (GameObject* r : roots)
+    if (!r->destroying_) RunCreation(*r);  // an earlier root's Awake may have destroyed it (memory lives to frame end)
+}
+
+void Engine::Store::RunList(FrameList list, const char* what, void (Component::*callback)()) {
+  auto& v = live_[list];
+  const size_t n = v.size();  // components added during the loop wait for their Start anyway
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = v[i];
+    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroying_)
+      Guarded(*c, what, [c, callback] { (c->*callback)(); });
+  }
+}
+
+void Engine::Store::RunStarts() {
   // Behaviours that became active during this call wait for the next frame.
   std::vector<Ref<Component>> batch;
   batch.swap(startQueue_);
@@ -170,133 +227,14 @@ void Engine::RunStarts() {
   }
 }
 
-// ---- scheduled calls ----
+// ---- objects and the lifecycle ----
 
-Engine::InvokeState& Engine::StateFor(const Component& owner, NameId method) {
-  auto& list = invokeStates_[owner.id()];
-  for (auto& s : list)
-    if (s.method == method) return s;
-  list.push_back({method, 0, 0});
-  return list.back();
-}
-
-void Engine::Schedule(Component& owner, NameId method, float delay, float period) {
-  if (!owner.type_ || !owner.type_->Method(method) || owner.type_->Method(method)->isStatic) {
-    Log::Error("Trying to Invoke method: " + owner.TypeName() + "." + NameOf(method) + " couldn't be called.");
-    return;
-  }
-  if (period >= 0 && period < 1e-4f) period = 1e-4f;  // a zero period would never let the frame end
-  InvokeState& st = StateFor(owner, method);
-  ++st.pending;
-  schedule_.push_back({time_.time + std::max(0.0f, delay), scheduleSeq_++, owner.handle(), method, period, st.epoch});
-  std::push_heap(schedule_.begin(), schedule_.end(), Later{});
-}
-
-void Engine::CancelScheduled(Component& owner, NameId method) {
-  auto it = invokeStates_.find(owner.id());
-  if (it == invokeStates_.end()) return;
-  for (auto& s : it->second)
-    if (method == 0 || s.method == method) {
-      ++s.epoch;  // entries of older epochs are dropped when they come up
-      s.pending = 0;
-    }
-}
-
-bool Engine::IsScheduled(const Component& owner, NameId method) const {
-  auto it = invokeStates_.find(owner.id());
-  if (it == invokeStates_.end()) return false;
-  for (auto& s : it->second)
-    if ((method == 0 || s.method == method) && s.pending > 0) return true;
-  return false;
-}
-
-void Engine::RunScheduled() {
-  if (time_.timeScale <= 0) return;
-  const double now = time_.time;
-  while (!schedule_.empty() && schedule_.front().due <= now) {
-    std::pop_heap(schedule_.begin(), schedule_.end(), Later{});
-    Scheduled e = schedule_.back();
-    schedule_.pop_back();
-    auto* c = static_cast<Component*>(Object::Resolve(e.owner));
-    if (!c || c->destroying_) {
-      invokeStates_.erase(e.owner.id());
-      continue;
-    }
-    InvokeState& st = StateFor(*c, e.method);
-    if (st.epoch != e.epoch) continue;  // cancelled
-    if (e.period >= 0) {
-      e.due += e.period;
-      schedule_.push_back(e);
-      std::push_heap(schedule_.begin(), schedule_.end(), Later{});
-    } else {
-      --st.pending;
-    }
-    const MethodInfo* m = c->type_->Method(e.method);
-    bool ok = true;
-    Guarded(*c, NameOf(e.method).c_str(), [&] { ok = m->invoke(c, Value{}, nullptr); });
-    if (!ok)
-      Log::Error("Trying to Invoke method: " + c->TypeName() + "." + NameOf(e.method) + " couldn't be called: it takes an argument.");
-  }
-}
-
-// ---- routines ----
-
-void Engine::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return;
-  if (h.done() || !owner.owner_->activeInHierarchy_) {
-    h.destroy();
-    return;
-  }
-  routines_.push_back({owner.handle(), h});
-}
-
-void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : routines_)
-    if (r.owner == owner.handle() && r.frame) {
-      r.frame.destroy();
-      r.frame = {};
-    }
-}
-
-void Engine::RunRoutines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& r = routines_[i];
-    if (!r.frame) continue;
-    auto* c = static_cast<Component*>(Object::Resolve(r.owner));
-    if (!c || c->destroying_ || !c->owner_->activeInHierarchy_) {
-      r.frame.destroy();
-      r.frame = {};
-      continue;
-    }
-    auto& p = r.frame.promise();
-    bool ready = false;
-    switch (p.wait) {
-      case Routine::WaitKind::None: ready = true; break;
-      case Routine::WaitKind::Frame: ready = time_.frameCount > p.frame; break;
-      case Routine::WaitKind::Seconds: ready = time_.timeScale > 0 && time_.time >= p.until; break;
-      case Routine::WaitKind::Until: ready = p.condition && p.condition(); break;
-    }
-    if (!ready) continue;
-    Routine::Handle h = r.frame;
-    Guarded(*c, "a routine", [&] { h.resume(); });  // may start routines: refer to the entry by index afterwards
-    if (h.done()) {
-      h.destroy();
-      routines_[i].frame = {};
-    }
-  }
-  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.frame; });
-}
-
-// ---- objects ----
-
-GameObject& Engine::NewObject(std::string name) {
+GameObject& Engine::Store::NewObject(std::string name) {
   auto o = std::unique_ptr<GameObject>(new GameObject());
   o->name = std::move(name);
-  o->storeIndex_ = objects_.size();
+  o->storeIndex_ = objects.size();
   GameObject& ref = *o;
-  objects_.push_back(std::move(o));
+  objects.push_back(std::move(o));
   auto t = std::make_unique<Transform>();
   t->owner_ = &ref;
   t->type_ = Registry::Get().Find<Transform>();
@@ -307,7 +245,7 @@ GameObject& Engine::NewObject(std::string name) {
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-  Engine& e = Engine::Current();
+  Engine::Store& e = *Engine::Current().store_;
   GameObject& o = e.NewObject(std::move(name));
   if (parent && parent->owner_->staged_) {
     o.staged_ = true;
@@ -319,21 +257,21 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     e.Reparent(*o.transform_, parent);
     o.activeInHierarchy_ = parent->owner_->activeInHierarchy_;
   } else {
-    e.AddRoot(o, *e.active_);
+    e.AddRoot(o, *e.active);
     o.activeInHierarchy_ = true;
   }
   return o;
 }
 
-GameObject& Engine::CreateStaged(std::string name, Transform* parent) {
+GameObject& Engine::Store::CreateStaged(std::string name, Transform* parent) {
   GameObject& o = NewObject(std::move(name));
   o.staged_ = true;
   if (parent) Reparent(*o.transform_, parent);
-  else AddRoot(o, *staging_);
+  else AddRoot(o, *staging);
   return o;
 }
 
-Component& Engine::Attach(GameObject& o, std::unique_ptr<Component> c) {
+Component& Engine::Store::Attach(GameObject& o, std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = &o;
   if (!ref.type_) ref.type_ = Registry::Get().Find(typeid(ref));
@@ -350,7 +288,7 @@ Component& Engine::Attach(GameObject& o, std::unique_ptr<Component> c) {
   return ref;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c) { return Engine::Current().Attach(*this, std::move(c)); }
+Component& GameObject::Attach(std::unique_ptr<Component> c) { return Engine::Current().store_->Attach(*this, std::move(c)); }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
   if (!type.create) return nullptr;
@@ -359,7 +297,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   return &Attach(std::move(c));
 }
 
-void Engine::Activate(Component& c) {
+void Engine::Store::Activate(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
     Guarded(c, "Awake", [&] { c.Awake(); });
@@ -375,27 +313,27 @@ void Engine::Activate(Component& c) {
   }
 }
 
-void Engine::Deactivate(Component& c) {
+void Engine::Store::Deactivate(Component& c) {
   if (c.enableCalled_) {
     c.enableCalled_ = false;
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
   c.wantsStart_ = false;
-  StopRoutines(c);
+  scheduler_.StopRoutines(c);
 }
 
-void Engine::SetEnabled(Component& c, bool enabled) {
+void Engine::Store::SetEnabled(Component& c, bool enabled) {
   if (c.enabled_ == enabled) return;
   c.enabled_ = enabled;
   if (c.owner_->staged_ || !c.owner_->activeInHierarchy_ || c.destroying_) return;
   if (enabled) Activate(c);
   else if (c.enableCalled_) {
     c.enableCalled_ = false;
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
-void Engine::SetActive(GameObject& o, bool active) {
+void Engine::Store::SetActive(GameObject& o, bool active) {
   if (o.activeSelf_ == active) return;
   o.activeSelf_ = active;
   if (o.staged_) return;
@@ -404,7 +342,7 @@ void Engine::SetActive(GameObject& o, bool active) {
   if (now != o.activeInHierarchy_) Propagate(o, now);
 }
 
-void Engine::Propagate(GameObject& o, bool activeNow) {
+void Engine::Store::Propagate(GameObject& o, bool activeNow) {
   if (o.destroying_) return;
   o.activeInHierarchy_ = activeNow;
   // Index loops: a callback may add components or children.
@@ -428,18 +366,18 @@ void Engine::Propagate(GameObject& o, bool activeNow) {
   }
 }
 
-void Engine::AddRoot(GameObject& o, Scene& s) {
+void Engine::Store::AddRoot(GameObject& o, Scene& s) {
   o.scene_ = &s;
   s.roots_.push_back(&o);
 }
 
-void Engine::RemoveRoot(GameObject& o) {
+void Engine::Store::RemoveRoot(GameObject& o) {
   if (!o.scene_) return;
   std::erase(o.scene_->roots_, &o);
   o.scene_ = nullptr;
 }
 
-void Engine::Reparent(Transform& t, Transform* parent) {
+void Engine::Store::Reparent(Transform& t, Transform* parent) {
   GameObject& o = *t.owner_;
   if (t.parent_) std::erase(t.parent_->children_, &t);
   else RemoveRoot(o);
@@ -447,18 +385,18 @@ void Engine::Reparent(Transform& t, Transform* parent) {
   if (parent) {
     parent->children_.push_back(&t);
   } else {
-    Scene* s = o.staged_ ? staging_.get() : active_.get();
+    Scene* s = o.staged_ ? staging.get() : active.get();
     AddRoot(o, *s);
   }
   t.Changed();
 }
 
-void Engine::Unstage(GameObject& o) {
+void Engine::Store::Unstage(GameObject& o) {
   o.staged_ = false;
   for (Transform* c : o.transform_->children_) Unstage(*c->owner_);
 }
 
-void Engine::RunCreation(GameObject& o) {
+void Engine::Store::RunCreation(GameObject& o) {
   Transform* p = o.transform_->parent_;
   const bool now = o.activeSelf_ && (!p || p->owner_->activeInHierarchy_);
   o.activeInHierarchy_ = false;
@@ -473,7 +411,7 @@ void Engine::RunCreation(GameObject& o) {
   }
 }
 
-void Engine::PlaceStaged(GameObject& root, Transform* parent) {
+void Engine::Store::PlaceStaged(GameObject& root, Transform* parent) {
   if (root.transform_->parent_ == nullptr) RemoveRoot(root);
   else std::erase(root.transform_->parent_->children_, root.transform_);
   root.transform_->parent_ = nullptr;
@@ -482,7 +420,7 @@ void Engine::PlaceStaged(GameObject& root, Transform* parent) {
     root.transform_->parent_ = parent;
     parent->children_.push_back(root.transform_);
   } else {
-    AddRoot(root, *active_);
+    AddRoot(root, *active);
   }
   root.transform_->Changed();
   if (parent && parent->owner_->staged_) {
@@ -492,39 +430,39 @@ void Engine::PlaceStaged(GameObject& root, Transform* parent) {
   RunCreation(root);
 }
 
-void Engine::DiscardStaged(GameObject& root) {
+void Engine::Store::DiscardStaged(GameObject& root) {
   if (root.transform_->parent_) std::erase(root.transform_->parent_->children_, root.transform_);
   else RemoveRoot(root);
   root.transform_->parent_ = nullptr;
   Delete(root);
 }
 
-void Engine::MarkPersistent(GameObject& o) {
+void Engine::Store::MarkPersistent(GameObject& o) {
   GameObject* root = &o;
   while (root->transform_->parent_) root = root->transform_->parent_->owner_;
-  if (root->scene_ == persistent_.get() || root->staged_) return;
+  if (root->scene_ == persistent.get() || root->staged_) return;
   RemoveRoot(*root);
-  AddRoot(*root, *persistent_);
+  AddRoot(*root, *persistent);
 }
 
 void DontDestroyOnLoad(GameObject& object) { Engine::Current().MarkPersistent(object); }
 
-void Engine::DestroyLater(GameObject* o, float delay) {
+void Engine::Store::DestroyLater(GameObject* o, float delay) {
   if (!o) return;
   if (delay > 0) {
-    timedDestroys_.push_back({time_.time + delay, scheduleSeq_++, o->handle()});
+    timedDestroys_.push_back({time_.time + delay, o->handle()});
   } else {
     endOfFrameDestroys_.push_back(o->handle());
   }
 }
 
-void Engine::DestroyLater(Component* c, float delay) {
+void Engine::Store::DestroyLater(Component* c, float delay) {
   if (!c || c == c->owner_->transform_) return;  // a transform goes only with its object
-  if (delay > 0) timedDestroys_.push_back({time_.time + delay, scheduleSeq_++, c->handle()});
+  if (delay > 0) timedDestroys_.push_back({time_.time + delay, c->handle()});
   else endOfFrameDestroys_.push_back(c->handle());
 }
 
-void Engine::CallDestroyCallbacks(GameObject& o) {
+void Engine::Store::CallDestroyCallbacks(GameObject& o) {
   o.destroying_ = true;
   ++o.componentsVersion_;
   for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -532,15 +470,15 @@ void Engine::CallDestroyCallbacks(GameObject& o) {
     if (c.destroying_) continue;
     if (c.enableCalled_) {
       c.enableCalled_ = false;
-      c.OnDisable();
+      Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     c.destroying_ = true;
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   for (size_t i = 0; i < o.transform_->children_.size(); ++i) CallDestroyCallbacks(*o.transform_->children_[i]->owner_);
 }
 
-void Engine::Forget(Component& c) {
+void Engine::Store::Forget(Component& c) {
   for (int l = 0; l < 3; ++l) {
     const int32_t slot = c.liveSlot_[l];
     if (slot >= 0 && size_t(slot) < live_[l].size() && live_[l][slot] == &c) {
@@ -549,11 +487,10 @@ void Engine::Forget(Component& c) {
     }
     c.liveSlot_[l] = -1;
   }
-  StopRoutines(c);
-  invokeStates_.erase(c.id());
+  scheduler_.Forget(c);
 }
 
-void Engine::Delete(GameObject& o) {
+void Engine::Store::Delete(GameObject& o) {
   // Children first, so a parent never outlives a pointer to it.
   while (!o.transform_->children_.empty()) {
     Transform* child = o.transform_->children_.back();
@@ -570,38 +507,38 @@ void Engine::Delete(GameObject& o) {
   o.destroying_ = true;
   o.ReleaseHandle();  // handles test false from here on
   const size_t idx = o.storeIndex_;
-  std::unique_ptr<GameObject> dead = std::move(objects_[idx]);
-  if (idx != objects_.size() - 1) {
-    objects_[idx] = std::move(objects_.back());
-    objects_[idx]->storeIndex_ = idx;
+  std::unique_ptr<GameObject> dead = std::move(objects[idx]);
+  if (idx != objects.size() - 1) {
+    objects[idx] = std::move(objects.back());
+    objects[idx]->storeIndex_ = idx;
   }
-  objects_.pop_back();
+  objects.pop_back();
   // Freed at the end of the frame: a callback that destroyed its own object may still return through it.
   graveyard_.push_back(std::move(dead));
 }
 
-void Engine::DestroyNow(GameObject* o) {
+void Engine::Store::DestroyNow(GameObject* o) {
   if (!o || o->destroying_) return;
   CallDestroyCallbacks(*o);
   if (!static_cast<Object*>(o)->released_) Delete(*o);
 }
 
-void Engine::CollectGarbage() {
+void Engine::Store::CollectGarbage() {
   // Components first: a dead component's owner may itself be in the graveyard.
   deadComponents_.clear();
   graveyard_.clear();
 }
 
-void Engine::DestroyNow(Component* c) {
+void Engine::Store::DestroyNow(Component* c) {
   if (!c || c->destroying_) return;
   if (c == c->owner_->transform_) return;
   if (c->enableCalled_) {
     c->enableCalled_ = false;
-    c->OnDisable();
+    Guarded(*c, "OnDisable", [c] { c->OnDisable(); });
   }
   c->destroying_ = true;
   ++c->owner_->componentsVersion_;
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
   Forget(*c);
   c->ReleaseHandle();
   ++c->owner_->componentsVersion_;
@@ -618,7 +555,7 @@ void Destroy(Component* component, float delaySeconds) { Engine::Current().Destr
 void DestroyImmediate(GameObject* object) { Engine::Current().DestroyNow(object); }
 void DestroyImmediate(Component* component) { Engine::Current().DestroyNow(component); }
 
-void Engine::RunDestroys() {
+void Engine::Store::RunDestroys() {
   const double now = time_.time;
   std::vector<Handle> due;
   std::erase_if(timedDestroys_, [&](const TimedDestroy& d) {
@@ -637,7 +574,7 @@ void Engine::RunDestroys() {
   }
 }
 
-void Engine::CompactLive() {
+void Engine::Store::CompactLive() {
   for (int l = 0; l < 3; ++l) {
     auto& v = live_[l];
     if (liveHoles_[l] * 4 < v.size() || liveHoles_[l] < 64) continue;
@@ -650,240 +587,6 @@ void Engine::CompactLive() {
     v.resize(w);
     liveHoles_[l] = 0;
   }
-}
-
-// ---- Instantiate ----
-
-GameObject& Engine::CloneTree(const GameObject& src, std::unordered_map<const GameObject*, GameObject*>& map,
-                              Transform* parent) {
-  GameObject& copy = parent ? CreateStaged(src.name, parent) : CreateStaged(src.name + "(Clone)");
-  copy.tag = src.tag;
-  copy.layer = src.layer;
-  copy.activeSelf_ = src.activeSelf_;
-  copy.transform_->localPosition_ = src.transform_->localPosition_;
-  copy.transform_->localRotation_ = src.transform_->localRotation_;
-  copy.transform_->localScale_ = src.transform_->localScale_;
-  map[&src] = &copy;
-  for (size_t i = 1; i < src.components_.size(); ++i) {
-    const Component& sc = *src.components_[i];
-    if (sc.destroying_) continue;
-    std::unique_ptr<Component> cc;
-    if (sc.type_ && sc.type_->clone) {
-      cc = sc.type_->clone(sc);
-    } else if (sc.type_ && sc.type_->create) {
-      cc = sc.type_->create();
-      for (const FieldInfo* f : sc.type_->fields()) {
-        if (f->isStatic || f->readOnly || !f->set) continue;
-        struct NoRefs : RefResolver {
-          GameObject* ResolveObject(const json&, std::string&) override { return nullptr; }
-        } none;
-        std::string err;
-        f->set(cc.get(), f->get(&sc), none, err);
-      }
-    } else {
-      Log::Warning("Instantiate: component " + sc.TypeName() + " of " + src.name + " cannot be copied");
-      continue;
-    }
-    cc->type_ = sc.type_;
-    cc->enabled_ = sc.enabled_;
-    Attach(copy, std::move(cc));
-  }
-  for (Transform* child : src.transform_->children_) CloneTree(*child->owner_, map, copy.transform_);
-  return copy;
-}
-
-GameObject& Instantiate(const GameObject& original, Transform* parent) {
-  Engine& e = Engine::Current();
-  std::unordered_map<const GameObject*, GameObject*> map;
-  GameObject& copy = e.CloneTree(original, map, nullptr);
-  RemapFn remap = [&](GameObject* o) -> GameObject* {
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
-  };
-  for (auto& [src, dst] : map) {
-    for (auto& c : dst->components()) {
-      if (!c->type()) continue;
-      for (const FieldInfo* f : c->type()->fields())
-        if (f->remap && !f->isStatic) f->remap(c.get(), remap);
-    }
-  }
-  e.PlaceStaged(copy, parent);
-  return copy;
-}
-
-GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-  // Placed before creation callbacks run, so Awake sees the final pose.
-  Engine& e = Engine::Current();
-  std::unordered_map<const GameObject*, GameObject*> map;
-  GameObject& copy = e.CloneTree(original, map, nullptr);
-  RemapFn remap = [&](GameObject* o) -> GameObject* {
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
-  };
-  for (auto& [src, dst] : map)
-    for (auto& c : dst->components())
-      if (c->type())
-        for (const FieldInfo* f : c->type()->fields())
-          if (f->remap && !f->isStatic) f->remap(c.get(), remap);
-  copy.transform().SetPositionAndRotation(position, rotation);
-  e.PlaceStaged(copy, parent);
-  if (parent) copy.transform().SetPositionAndRotation(position, rotation);
-  return copy;
-}
-
-// ---- scenes ----
-
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
-
-Scene& Engine::NewScene(const std::string& name, int buildIndex) {
-  auto roots = active_->roots_;
-  for (GameObject* r : roots) DestroyNow(r);
-  active_->name = name;
-  active_->buildIndex = buildIndex;
-  active_->isLoaded = true;
-  return *active_;
-}
-
-bool Engine::LoadScene(const std::string& name) {
-  const int idx = source_ ? source_->IndexOf(name) : -1;
-  if (idx < 0) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
-    return false;
-  }
-  pendingScene_ = idx;
-  return true;
-}
-
-bool Engine::LoadScene(int buildIndex) {
-  if (!source_ || buildIndex < 0 || buildIndex >= source_->SceneCount()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the build list (content/build.json)");
-    return false;
-  }
-  pendingScene_ = buildIndex;
-  return true;
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
-  const int idx = source_ ? source_->IndexOf(name) : -1;
-  if (idx < 0) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
-    return nullptr;
-  }
-  return LoadSceneAsync(idx);
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
-  if (!source_ || buildIndex < 0 || buildIndex >= source_->SceneCount()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the build list (content/build.json)");
-    return nullptr;
-  }
-  std::string error;
-  auto build = source_->Begin(buildIndex, error);
-  auto op = std::make_shared<AsyncOperation>();
-  if (!build) {
-    Log::Error(error);
-    op->failed_ = true;
-    op->done_ = true;
-    return op;
-  }
-  asyncLoads_.push_back({buildIndex, std::move(build), op});
-  return op;
-}
-
-bool Engine::SwitchScene(int buildIndex, std::unique_ptr<SceneBuild> build, std::string& error) {
-  while (!build->Done()) build->Step();
-  if (!build->Error().empty()) {
-    error = build->Error();
-    auto roots = build->TakeRoots();
-    for (GameObject* r : roots) DiscardStaged(*r);
-    Log::Error(error);
-    return false;
-  }
-  auto roots = build->TakeRoots();
-  auto old = active_->roots_;
-  for (GameObject* r : old) DestroyNow(r);
-  active_->roots_.clear();
-  active_->name = source_->NameAt(buildIndex);
-  active_->buildIndex = buildIndex;
-  active_->isLoaded = true;
-  for (GameObject* r : roots) {
-    RemoveRoot(*r);
-    Unstage(*r);
-    AddRoot(*r, *active_);
-  }
-  for (GameObject* r : roots)
-    if (!r->destroying_) RunCreation(*r);  // an earlier root's Awake may have destroyed it (memory lives to frame end)
-  for (auto& s : systems_) s->OnSceneActivated(*active_);
-  return true;
-}
-
-bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
-  if (!source_ || buildIndex < 0 || buildIndex >= source_->SceneCount()) {
-    error = "no scene at build index " + std::to_string(buildIndex);
-    return false;
-  }
-  auto build = source_->Begin(buildIndex, error);
-  if (!build) {
-    Log::Error(error);
-    return false;
-  }
-  pendingScene_ = -1;
-  const bool ok = SwitchScene(buildIndex, std::move(build), error);
-  CollectGarbage();
-  return ok;
-}
-
-void Engine::RunSceneChange() {
-  // Asynchronous builds advance one bounded step per frame so their progress really moves.
-  for (size_t i = 0; i < asyncLoads_.size();) {
-    AsyncLoad& a = asyncLoads_[i];
-    if (!a.build->Done()) {
-      const float p = a.build->Step();
-      a.op->progress_ = std::min(0.9f, 0.9f * p);
-    }
-    if (a.build->Done()) {
-      if (!a.build->Error().empty()) {
-        Log::Error(a.build->Error());
-        for (GameObject* r : a.build->TakeRoots()) DiscardStaged(*r);
-        a.op->failed_ = true;
-        a.op->done_ = true;
-        asyncLoads_.erase(asyncLoads_.begin() + i);
-        continue;
-      }
-      a.op->progress_ = 0.9f;
-      if (a.op->allowSceneActivation) {
-        AsyncLoad done = std::move(a);
-        asyncLoads_.erase(asyncLoads_.begin() + i);
-        std::string error;
-        if (SwitchScene(done.buildIndex, std::move(done.build), error)) {
-          done.op->progress_ = 1.0f;
-          done.op->done_ = true;
-        } else {
-          done.op->failed_ = true;
-          done.op->done_ = true;
-        }
-        continue;
-      }
-    }
-    ++i;
-  }
-  if (pendingScene_ >= 0) {
-    const int idx = pendingScene_;
-    pendingScene_ = -1;
-    std::string error;
-    auto build = source_->Begin(idx, error);
-    if (!build) Log::Error(error);
-    else SwitchScene(idx, std::move(build), error);
-  }
-}
-
-std::vector<GameObject*> LoadedRoots() {
-  Engine& e = Engine::Current();
-  std::vector<GameObject*> out = e.ActiveScene().roots();
-  for (GameObject* r : e.PersistentScene().roots()) out.push_back(r);
-  return out;
 }
 
 }  // namespace eng

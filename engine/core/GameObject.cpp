@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 
@@ -8,7 +10,7 @@ namespace eng {
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool active) { Engine::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) { Engine::Current().store_->SetActive(*this, active); }
 
 Component* GameObject::GetComponent(const TypeInfo& type, int index) const {
   for (auto& c : components_) {
@@ -31,10 +33,6 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
 [[gnu::cold, gnu::noinline]] static void ReportBadArgument(NameId method, const Component& c, const Value& arg) {
   Log::Error("SendMessage " + NameOf(method) + ": " + c.TypeName() + " on " + c.gameObject().name + " does not take a " +
              ValueKindName(arg) + " argument");
-}
-
-[[gnu::cold, gnu::noinline]] static void ReportThrow(NameId method, const Component& c, const std::exception& e) {
-  Log::Error(NameOf(method) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
 }
 
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
@@ -74,13 +72,8 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
       if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
     }
     const MethodInfo* m = c->type_->Method(method);
-    bool ok;
-    try {
-      ok = m->invoke(c, arg, nullptr);
-    } catch (const std::exception& e) {
-      ReportThrow(method, *c, e);
-      ok = true;
-    }
+    bool ok = true;
+    Guarded(*c, method, [&] { ok = m->invoke(c, arg, nullptr); });
     if (!ok) [[unlikely]]
       ReportBadArgument(method, *c, arg);
   }
@@ -97,11 +90,7 @@ int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireRec
     if (!m || m->isStatic) continue;
     ++receivers;
     bool ok = true;
-    try {
-      ok = m->invoke(c, arg, nullptr);
-    } catch (const std::exception& e) {
-      ReportThrow(method, *c, e);
-    }
+    Guarded(*c, method, [&] { ok = m->invoke(c, arg, nullptr); });
     if (!ok) ReportBadArgument(method, *c, arg);
     if (!Object::Resolve(self)) break;
   }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
+
 namespace eng {
 
 class MainThreadQueue {
@@ -21,7 +23,14 @@ class MainThreadQueue {
       std::lock_guard lock(mutex_);
       batch.swap(pending_);
     }
-    for (auto& w : batch) w();
+    // Posted work is game code too: one piece that throws is reported and the rest still runs.
+    for (auto& w : batch) {
+      try {
+        w();
+      } catch (...) {
+        ReportCallbackError("main-thread work", std::current_exception());
+      }
+    }
   }
   bool Empty() {
     std::lock_guard lock(mutex_);

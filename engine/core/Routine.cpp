@@ -1,32 +1,29 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Time.h"
 
 namespace eng {
 
+namespace {
+// A routine never handed to StartCoroutine has no component to name; its error is still written.
+void Discard(Routine::Handle h) {
+  if (!h) return;
+  if (h.promise().error) ReportCallbackError("routine", h.promise().error);
+  h.destroy();
+}
+}  // namespace
+
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
-    if (h_) h_.destroy();
+    Discard(h_);
     h_ = o.h_;
     o.h_ = {};
   }
   return *this;
 }
 
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("A routine stopped on an error: ") + e.what());
-  } catch (...) {
-    Log::Error("A routine stopped on an error");
-  }
-}
-
-Routine::~Routine() {
-  if (h_) h_.destroy();
-}
+Routine::~Routine() { Discard(h_); }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   h.promise().wait = Routine::WaitKind::Frame;

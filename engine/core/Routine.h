@@ -20,12 +20,13 @@ class Routine {
     double until = 0;              // game time the wait ends, for Seconds
     int64_t frame = 0;             // frame count when the wait began, for Frame
     std::function<bool()> condition;
+    std::exception_ptr error;      // what ended it, reported by the engine with its owner
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    /// A routine that throws ends with an error line; the frame goes on.
-    void unhandled_exception();
+    /// A routine that throws ends there; the engine writes the error line naming its component.
+    void unhandled_exception() noexcept { error = std::current_exception(); }
   };
 
   Routine() = default;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registry.h"
 
@@ -141,7 +142,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quat q = GetRotation();
   const Vec3 s = GetLossyScale();
   GameObject& o = *owner_;
-  Engine& e = Engine::Current();
+  Engine::Store& e = *Engine::Current().store_;
   const bool wasActive = o.activeInHierarchy();
   e.Reparent(*this, parent);
   if (worldPositionStays) {

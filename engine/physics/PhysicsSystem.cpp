@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -50,11 +51,9 @@ int ForEachComponent(GameObject& object, const char* what, F&& call) {
   for (size_t i = 0; self && object.activeInHierarchy() && i < object.components().size(); ++i) {
     Component* c = object.components()[i].get();
     if (Object::Resolve(c->handle()) != c) continue;
-    try {
-      if (!call(*c)) break;
-    } catch (const std::exception& e) {
-      Log::Error(std::string(what) + " of " + c->TypeName() + " on " + object.name + ": " + e.what());
-    }
+    bool goOn = true;
+    Guarded(*c, what, [&] { goOn = call(*c); });
+    if (!goOn) break;
     ++n;
   }
   return n;

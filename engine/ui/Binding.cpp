@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -60,7 +61,9 @@ bool Binding::Invoke(const Value& eventValue) const {
   }
   const bool own = !std::holds_alternative<std::monostate>(argument);
   const Value& arg = own ? argument : (m->arg == ArgKind::None ? argument : eventValue);
-  if (!m->invoke(c, arg, nullptr)) {
+  bool fits = true;
+  if (!Guarded(*c, method, [&] { fits = m->invoke(c, arg, nullptr); })) return false;
+  if (!fits) {
     Log::Error("UI binding " + Describe(*this) + ": the method takes " + KindPhrase(m->arg) + ", not " +
                ValueKindName(arg));
     return false;

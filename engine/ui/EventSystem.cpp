@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -33,8 +34,17 @@ GameObject* HandlerAbove(GameObject* o) {
   return nullptr;
 }
 
+// The callback each handler interface names, for the error line of one that throws.
+template <class I> constexpr const char* kHandlerName = "";
+template <> constexpr const char* kHandlerName<IPointerDownHandler> = "OnPointerDown";
+template <> constexpr const char* kHandlerName<IPointerUpHandler> = "OnPointerUp";
+template <> constexpr const char* kHandlerName<IPointerEnterHandler> = "OnPointerEnter";
+template <> constexpr const char* kHandlerName<IPointerExitHandler> = "OnPointerExit";
+template <> constexpr const char* kHandlerName<IPointerClickHandler> = "OnPointerClick";
+template <> constexpr const char* kHandlerName<IDragHandler> = "OnDrag";
+
 /// Calls every enabled handler of I on `o`; a selectable that is not interactable is passed over.
-/// True when one was called.
+/// True when one was called (a handler that throws counts: it reacted, then failed).
 template <class I, class F>
 bool Execute(GameObject* o, F&& call) {
   if (!o) return false;
@@ -46,7 +56,7 @@ bool Execute(GameObject* o, F&& call) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;  // an earlier handler hid or destroyed it
     if (auto* s = dynamic_cast<Selectable*>(c); s && !s->IsInteractable()) continue;
-    call(*dynamic_cast<I*>(c));
+    Guarded(*c, kHandlerName<I>, [&] { call(*dynamic_cast<I*>(c)); });
     reacted = true;
   }
   return reacted;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -26,7 +27,12 @@ float PedalOf(const Ref<GameObject>& ref) {
   GameObject* o = ref.get();
   if (!o) return 0.0f;
   for (const auto& c : o->components())
-    if (auto* p = dynamic_cast<const IPedalInput*>(c.get())) return p->PedalValue();
+    if (auto* p = dynamic_cast<const IPedalInput*>(c.get())) {
+      // The pedal is game code: one that throws reads as released.
+      float v = 0.0f;
+      Guarded(*c, "PedalValue", [&] { v = p->PedalValue(); });
+      return v;
+    }
   for (const auto& c : o->components()) {
     if (!c->type()) continue;
     if (const FieldInfo* f = c->type()->Field("input"); f && !f->isStatic) {
@@ -111,8 +117,11 @@ void VehicleController::Start() {
 void VehicleController::ReadButtons() {
   Component* src = source_.get();
   if (IVehicleInputSource* s = inputSource()) {
-    gasInput_ = std::clamp(s->VehicleRaceInput(), 0.0f, 1.0f);
-    brakeInput_ = std::clamp(s->VehicleBrakeInput(), 0.0f, 1.0f);
+    float gas = 0.0f, brake = 0.0f;  // the source is game code: one that throws reads as no input
+    Guarded(*src, "VehicleRaceInput", [&] { gas = s->VehicleRaceInput(); });
+    Guarded(*src, "VehicleBrakeInput", [&] { brake = s->VehicleBrakeInput(); });
+    gasInput_ = std::clamp(gas, 0.0f, 1.0f);
+    brakeInput_ = std::clamp(brake, 0.0f, 1.0f);
   } else if (src) {
     gasInput_ = std::clamp(NumberField(*src, "raceInputValue"), 0.0f, 1.0f);
     brakeInput_ = std::clamp(NumberField(*src, "BrakeInputValue"), 0.0f, 1.0f);

@@ -155,6 +155,31 @@ TEST_F(EngineTest, DestroyTakesChildrenAndRunsCallbacks) {
   EXPECT_EQ(engine.ActiveScene().rootCount(), 0);
 }
 
+TEST_F(EngineTest, OnlyWhatBecameActiveGetsADestroyCallbackAndOnlyWhatWasEnabledADisable) {
+  auto& never = Make("Never");  // created hidden: no Awake, so no OnDestroy either
+  never.SetActive(false);
+  Rec(never, "never");
+  Rec(Make("Child", &never.transform()), "child");
+  auto& disabled = Make("Disabled");  // awoken but never enabled: OnDestroy without OnDisable
+  disabled.SetActive(false);
+  Rec(disabled, "disabled").SetEnabled(false);
+  disabled.SetActive(true);
+  auto& hidden = Make("Hidden");  // its OnDisable came when it was hidden, not again
+  Rec(hidden, "hidden");
+  hidden.SetActive(false);
+  auto& live = Make("Live");
+  Rec(live, "live");
+  auto& other = Make("Other");  // a component removed at once from a never-shown object
+  other.SetActive(false);
+  auto& removed = Rec(other, "removed");
+  Frame();
+  Take();
+
+  DestroyImmediate(&removed);
+  for (GameObject* o : {&never, &disabled, &hidden, &live}) DestroyImmediate(o);
+  EXPECT_EQ(Without(Take(), "sys."), (Strings{"disabled.OnDestroy", "hidden.OnDestroy", "live.OnDisable", "live.OnDestroy"}));
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsGameTime) {
   auto& o = Make("A");
   Ref<GameObject> ref(o);

@@ -1,6 +1,7 @@
 // The vehicle controller as the game relies on it: its input modes' numbers, the gearbox, the reset.
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Registry.h"
@@ -17,6 +18,15 @@ class FixedPedal : public Behaviour, public IPedalInput {
   float value = 0.0f;
   float PedalValue() const override { return value; }
 };
+
+/// A pedal whose game code reads through a reference to nothing.
+class BrokenPedal : public Behaviour, public IPedalInput {
+ public:
+  Ref<GameObject> knob;
+  float PedalValue() const override { return knob->transform().localPosition().x; }
+  static void reflect(Registry& r) { r.Component<BrokenPedal>("VehicleTestBrokenPedal").Base<Behaviour>(); }
+};
+TRUCK_REFLECT(BrokenPedal);
 
 class ButtonMode : public VehicleScene {
  protected:
@@ -84,6 +94,22 @@ TEST_F(ButtonMode, SteeringHandbrakeAndBoostFollowTheirPedals) {
     Frames(1);
     EXPECT_FLOAT_EQ(car->boostInput(), expected) << value;
   }
+}
+
+TEST_F(ButtonMode, APedalThatThrowsReadsAsReleasedWithAnErrorLineAndDrivingGoesOn) {
+  leftPedal->value = 0.25f;
+  GameObject& broken = GameObject::Create("Broken");
+  broken.AddComponent<BrokenPedal>();
+  car->rightArrow = &broken;
+  config->racePressed = true;
+  const int64_t since = Log::Next();
+  Frames(1);
+  EXPECT_FLOAT_EQ(car->steerInput(), -0.25f) << "the broken right arrow counts as released";
+  EXPECT_EQ(car->gasInput(), 1.0f) << "the rest of the controls still read";
+  const std::vector<LogLine> lines = Log::Since(since);
+  ASSERT_FALSE(lines.empty());
+  for (const LogLine& l : lines)
+    EXPECT_EQ(l.text, "PedalValue of VehicleTestBrokenPedal on /Broken: reference to a destroyed or missing object");
 }
 
 TEST_F(ButtonMode, TheSteeringWheelAndTiltReplaceTheArrows) {
