@@ -14,6 +14,7 @@ GameObject& Engine::Instantiation::CloneTree(Store& store, const GameObject& src
   copy.transform_->localPosition_ = src.transform_->localPosition_;
   copy.transform_->localRotation_ = src.transform_->localRotation_;
   copy.transform_->localScale_ = src.transform_->localScale_;
+  copy.transform_->Changed();  // the cached world pose was taken before the local one was set
   map[&src] = &copy;
   for (size_t i = 1; i < src.components_.size(); ++i) {
     const Component& sc = *src.components_[i];
