@@ -201,12 +201,14 @@ void RatingDialogueHandler::RemindMeLatterButtonPressed() {
 // ---- registration ----
 
 void RateEvent::reflect(eng::Registry& r) {
-  r.RecordType<RateEvent>("RateEvent").Field("RateEventName", &RateEvent::RateEventName).Field("RateEventLimit", &RateEvent::RateEventLimit);
+  using Self = RateEvent;
+  r.RecordType<Self>("RateEvent") TRUCK_FIELDS(RateEventName, RateEventLimit);
 }
 TRUCK_REFLECT(RateEvent);
 
 void StoreLink::reflect(eng::Registry& r) {
-  r.RecordType<StoreLink>("StoreLink").Field("AppDetailsLink", &StoreLink::AppDetailsLink).Field("PackageId", &StoreLink::PackageId);
+  using Self = StoreLink;
+  r.RecordType<Self>("StoreLink") TRUCK_FIELDS(AppDetailsLink, PackageId);
 }
 TRUCK_REFLECT(StoreLink);
 
@@ -216,36 +218,28 @@ void RatingSystem::reflect(eng::Registry& r) {
                                                     {"LaunchCountBased", RatingDialogueType::LaunchCountBased},
                                                     {"EventBaseds", RatingDialogueType::EventBaseds}});
   r.Enum<ConditionType>("ConditionType", {{"AND", ConditionType::AND}, {"OR", ConditionType::OR}});
-  r.Component<RatingSystem>("RatingSystem")
-      .Base<eng::Behaviour>()
-      .Field("OnLaunchDayLimit", &RatingSystem::OnLaunchDayLimit)
-      .Field("OnLaunchDayReminder", &RatingSystem::OnLaunchDayReminder)
-      .Field("OnLaunchLaunchLimit", &RatingSystem::OnLaunchLaunchLimit)
-      .Field("OnLaunchLaunchReminder", &RatingSystem::OnLaunchLaunchReminder)
-      .Field("LaunchConditionType", &RatingSystem::LaunchConditionType)
-      .Field("RatingEvents", &RatingSystem::RatingEvents)
-      .Field("HoursSinceLastLaunch", &RatingSystem::HoursSinceLastLaunch)
-      .Field("HoursSinceDayBasedRatingStarted", &RatingSystem::HoursSinceDayBasedRatingStarted)
-      .Field("LaunchCount", &RatingSystem::LaunchCount)
-      .Static("Instance", &RatingSystem::Instance)
-      .Field("RatingDialogueInstance", &RatingSystem::RatingDialogueInstance)
-      .Method<&RatingSystem::EventDidOccur>("EventDidOccur")
-      .Method<&RatingSystem::TestLaunchConditionsValue>("TestLaunchConditions")
-      .Method<&RatingSystem::ResetEventWithEventName>("ResetEventWithEventName")
-      .Method<&RatingSystem::ResetDayBasedRatingTimeStart>("ResetDayBasedRatingTimeStart")
-      .Method<&RatingSystem::ResetLaunchCount>("ResetLaunchCount")
-      .Method<&RatingSystem::StartDayBasedRatingRemindMeLatter>("StartDayBasedRatingRemindMeLatter")
-      .Method<&RatingSystem::StopDayBasedRatingRemindMeLatter>("StopDayBasedRatingRemindMeLatter")
-      .Method<&RatingSystem::StopDayBasedRatingRemindMeLatterAndReset>("StopDayBasedRatingRemindMeLatterAndReset")
-      .Method<&RatingSystem::StartLaunchCountRemindMeLatter>("StartLaunchCountRemindMeLatter")
-      .Method<&RatingSystem::StopLaunchCountRemindMeLatter>("StopLaunchCountRemindMeLatter")
-      .Method<&RatingSystem::StopLaunchCountRemindMeLatterAndReset>("StopLaunchCountRemindMeLatterAndReset");
-  r.Component<RatingDialogueHandler>("RatingDialogueHandler")
-      .Base<eng::Behaviour>()
-      .Field("Type", &RatingDialogueHandler::Type)
-      .Method<&RatingDialogueHandler::RateButtonPressed>("RateButtonPressed")
-      .Method<&RatingDialogueHandler::NotNowButtonPressed>("NotNowButtonPressed")
-      .Method<&RatingDialogueHandler::RemindMeLatterButtonPressed>("RemindMeLatterButtonPressed")
-      .Method<&RatingDialogueHandler::DoneRating>("DoneRating");
+  {
+    using Self = RatingSystem;
+    r.Component<Self>("RatingSystem")
+        .Base<eng::Behaviour>()
+        TRUCK_FIELDS(OnLaunchDayLimit, OnLaunchDayReminder, OnLaunchLaunchLimit, OnLaunchLaunchReminder,
+                     LaunchConditionType, RatingEvents, HoursSinceLastLaunch, HoursSinceDayBasedRatingStarted,
+                     LaunchCount)
+        TRUCK_STATICS(Instance)
+        TRUCK_FIELDS(RatingDialogueInstance)
+        TRUCK_METHODS(EventDidOccur)
+        .Method<&RatingSystem::TestLaunchConditionsValue>("TestLaunchConditions")
+        TRUCK_METHODS(ResetEventWithEventName, ResetDayBasedRatingTimeStart, ResetLaunchCount,
+                      StartDayBasedRatingRemindMeLatter, StopDayBasedRatingRemindMeLatter,
+                      StopDayBasedRatingRemindMeLatterAndReset, StartLaunchCountRemindMeLatter,
+                      StopLaunchCountRemindMeLatter, StopLaunchCountRemindMeLatterAndReset);
+  }
+  {
+    using Self = RatingDialogueHandler;
+    r.Component<Self>("RatingDialogueHandler")
+        .Base<eng::Behaviour>()
+        TRUCK_FIELDS(Type)
+        TRUCK_METHODS(RateButtonPressed, NotNowButtonPressed, RemindMeLatterButtonPressed, DoneRating);
+  }
 }
 TRUCK_REFLECT(RatingSystem);

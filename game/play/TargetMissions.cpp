@@ -134,91 +134,72 @@ void photoCameraHandle::Captured() {
 // ---- registration ----
 
 void TargetChainHandler::reflect(eng::Registry& r) {
-  r.Component<TargetChainHandler>("TargetChainHandler")
+  using Self = TargetChainHandler;
+  r.Component<Self>("TargetChainHandler")
       .Base<eng::Behaviour>()
-      .Field("currentTargetCount", &TargetChainHandler::currentTargetCount)
-      .Field("maxTargetCount", &TargetChainHandler::maxTargetCount)
-      .Field("TargetText", &TargetChainHandler::TargetText)
-      .Method<&TargetChainHandler::UpdateTargetCount>("UpdateTargetCount");
+      TRUCK_FIELDS(currentTargetCount, maxTargetCount, TargetText)
+      TRUCK_METHODS(UpdateTargetCount);
 }
 TRUCK_REFLECT(TargetChainHandler);
 
 void CheckPointHander::reflect(eng::Registry& r) {
-  r.Component<CheckPointHander>("CheckPointHander")
+  using Self = CheckPointHander;
+  r.Component<Self>("CheckPointHander")
       .Base<TargetChainHandler>()
-      .Field("CheckPoints", &CheckPointHander::CheckPoints)
-      .Field("CheckPointTarget", &CheckPointHander::CheckPointTarget)
-      .Method<&CheckPointHander::InitTargets>("InitTargets")
-      .Method<&CheckPointHander::InitPhotos>("InitPhotos");
+      TRUCK_FIELDS(CheckPoints, CheckPointTarget)
+      TRUCK_METHODS(InitTargets, InitPhotos);
 }
 TRUCK_REFLECT(CheckPointHander);
 
 void CheckPointController::reflect(eng::Registry& r) {
-  r.Component<CheckPointController>("CheckPointController")
+  using Self = CheckPointController;
+  r.Component<Self>("CheckPointController")
       .Base<eng::Behaviour>()
-      .Field("NextCheckPoint", &CheckPointController::NextCheckPoint)
-      .Field("NextCPTime", &CheckPointController::NextCPTime)
-      .Field("isFinal", &CheckPointController::isFinal)
-      .Field("CPH", &CheckPointController::CPH)
-      .Field("gameplay", &CheckPointController::gameplay)
-      .Field("ChTimer", &CheckPointController::ChTimer)
-      .Method<&CheckPointController::Reset>("Reset");
+      TRUCK_FIELDS(NextCheckPoint, NextCPTime, isFinal, CPH, gameplay, ChTimer)
+      TRUCK_METHODS(Reset);
 }
 TRUCK_REFLECT(CheckPointController);
 
 void ObjectsHander::reflect(eng::Registry& r) {
-  r.Component<ObjectsHander>("ObjectsHander")
+  using Self = ObjectsHander;
+  r.Component<Self>("ObjectsHander")
       .Base<TargetChainHandler>()
-      .Field("Objects", &ObjectsHander::Objects)
-      .Field("ObjectTimer", &ObjectsHander::ObjectTimer)
-      .Field("ObjectTarget", &ObjectsHander::ObjectTarget)
-      .Method<&ObjectsHander::InitTargets>("InitTargets")
-      .Method<&ObjectsHander::InitObjects>("InitObjects");
+      TRUCK_FIELDS(Objects, ObjectTimer, ObjectTarget)
+      TRUCK_METHODS(InitTargets, InitObjects);
 }
 TRUCK_REFLECT(ObjectsHander);
 
 void ObjectController::reflect(eng::Registry& r) {
-  r.Component<ObjectController>("ObjectController")
+  using Self = ObjectController;
+  r.Component<Self>("ObjectController")
       .Base<eng::Behaviour>()
-      .Field("NextObject", &ObjectController::NextObject)
-      .Field("TruckGamePlayHandler", &ObjectController::TruckGamePlayHandler)
-      .Field("isFinalObj", &ObjectController::isFinalObj)
-      .Field("objHandler", &ObjectController::objHandler)
-      .Field("ObjectTimer", &ObjectController::ObjectTimer)
-      .Field("NextCPTime", &ObjectController::NextCPTime);
+      TRUCK_FIELDS(NextObject, TruckGamePlayHandler, isFinalObj, objHandler, ObjectTimer, NextCPTime);
 }
 TRUCK_REFLECT(ObjectController);
 
 void PhotosHander::reflect(eng::Registry& r) {
-  r.Component<PhotosHander>("PhotosHander")
+  using Self = PhotosHander;
+  r.Component<Self>("PhotosHander")
       .Base<TargetChainHandler>()
-      .Field("Photos", &PhotosHander::Photos)
-      .Field("PhotoTarget", &PhotosHander::PhotoTarget)
-      .Method<&PhotosHander::InitTargets>("InitTargets")
-      .Method<&PhotosHander::InitPhotos>("InitPhotos");
+      TRUCK_FIELDS(Photos, PhotoTarget)
+      TRUCK_METHODS(InitTargets, InitPhotos);
 }
 TRUCK_REFLECT(PhotosHander);
 
 void photoCameraHandle::reflect(eng::Registry& r) {
-  r.Component<photoCameraHandle>("photoCameraHandle")
+  using Self = photoCameraHandle;
+  r.Component<Self>("photoCameraHandle")
       .Base<eng::Behaviour>()
-      .Field("playertrans", &photoCameraHandle::playertrans)
-      .Field("flash", &photoCameraHandle::flash)
-      .Field("gameplay", &photoCameraHandle::gameplay)
-      .Method<&photoCameraHandle::Captured>("Captured");
+      TRUCK_FIELDS(playertrans, flash, gameplay)
+      TRUCK_METHODS(Captured);
 }
 TRUCK_REFLECT(photoCameraHandle);
 
 void PhotoController::reflect(eng::Registry& r) {
-  r.Component<PhotoController>("PhotoController")
+  using Self = PhotoController;
+  r.Component<Self>("PhotoController")
       .Base<eng::Behaviour>()
-      .Field("PCH", &PhotoController::PCH)
-      .Field("camera", &PhotoController::camera)
-      .Field("MainCamera", &PhotoController::MainCamera)
-      .Field("NextPhoto", &PhotoController::NextPhoto)
-      .Field("isFinal", &PhotoController::isFinal)
-      .Field("PH", &PhotoController::PH)
-      .Field("gameplay", &PhotoController::gameplay)
-      .Method<&PhotoController::Reset>("Reset");
+      TRUCK_FIELDS(PCH, camera, MainCamera, NextPhoto, isFinal, PH, gameplay)
+      TRUCK_METHODS(Reset);
 }
 TRUCK_REFLECT(PhotoController);

@@ -22,7 +22,8 @@ void MusicManager::Update() {
 }
 
 void MusicManager::reflect(eng::Registry& r) {
-  r.Component<MusicManager>("MusicManager").Base<eng::Behaviour>().Static("instance", &MusicManager::instance);
+  using Self = MusicManager;
+  r.Component<Self>("MusicManager").Base<eng::Behaviour>() TRUCK_STATICS(instance);
 }
 TRUCK_REFLECT(MusicManager);
 
@@ -44,6 +45,7 @@ void AppSingleton::Awake() {
 }
 
 void AppSingleton::reflect(eng::Registry& r) {
-  r.Component<AppSingleton>("AppSingleton").Base<eng::Behaviour>().Static("instance", &AppSingleton::instance);
+  using Self = AppSingleton;
+  r.Component<Self>("AppSingleton").Base<eng::Behaviour>() TRUCK_STATICS(instance);
 }
 TRUCK_REFLECT(AppSingleton);

@@ -25,11 +25,10 @@ struct Reports : Behaviour {
   void TuKhichMeriPhoto() { ++photos; }
   void TimesUp() { ++timesUp; }
   static void reflect(Registry& r) {
-    r.Component<Reports>("MissionTestReports")
+    using Self = Reports;
+    r.Component<Self>("MissionTestReports")
         .Base<Behaviour>()
-        .Method<&Reports::JeepGameCompleted>("JeepGameCompleted")
-        .Method<&Reports::TuKhichMeriPhoto>("TuKhichMeriPhoto")
-        .Method<&Reports::TimesUp>("TimesUp");
+        TRUCK_METHODS(JeepGameCompleted, TuKhichMeriPhoto, TimesUp);
   }
 };
 TRUCK_REFLECT(Reports);
