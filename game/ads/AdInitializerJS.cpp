@@ -36,13 +36,3 @@ void AdInitializerJS::reflect(eng::Registry& r) {
                            ShowSelectionScreenEntredAd, ShowGameStartedAdd);
 }
 TRUCK_REFLECT(AdInitializerJS);
-
-void AdCallingTestJS::reflect(eng::Registry& r) {
-  using Self = AdCallingTestJS;
-  r.Component<Self>("AdCallingTestJS")
-      .Base<eng::Behaviour>()
-      TRUCK_METHODS(ShowStartButtonPressAdd, ShowGamePlayStartAdd, ShowGamePausedAdd, ShowGameCompleteScreenAdd,
-                    ShowGameFaillScreenAdd, ShowBackToMainMenuScreenAdd, ShowSelectionScreenEntredAd,
-                    ShowGameStartedAdd);
-}
-TRUCK_REFLECT(AdCallingTestJS);

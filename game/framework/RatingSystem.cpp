@@ -4,11 +4,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/data/Resources.h"
-#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "fmt/format.h"
+#include "game/framework/RatingDialogueHandler.h"
 #include "game/state/Keys.h"
 #include "game/state/LogFormat.h"
 
@@ -153,51 +151,6 @@ void RatingSystem::StopLaunchCountRemindMeLatterAndReset() {
   PlayerPrefs::SetInt(keys::LaunchCountRemindMeLatterStarted, 0);
 }
 
-// ---- dialogue ----
-
-void RatingDialogueHandler::Start() { eng::Time::SetTimeScale(0.1f); }
-
-void RatingDialogueHandler::DoneRating() {
-  eng::Time::SetTimeScale(1);
-  eng::Destroy(&gameObject());
-}
-
-void RatingDialogueHandler::OnDestroy() {
-  Log::Info("Script was destroyed");
-  DoneRating();
-}
-
-void RatingDialogueHandler::StopReminderByType() {
-  RatingSystem* r = RatingSystem::Instance.get();
-  if (!r) return;
-  if (Type == RatingDialogueType::DayBased) r->StopDayBasedRatingRemindMeLatter();
-  else if (Type == RatingDialogueType::LaunchCountBased) r->StopLaunchCountRemindMeLatter();
-}
-
-void RatingDialogueHandler::RateButtonPressed() {
-  eng::Application::OpenURL(eng::Resources::Load<StoreLink>("StoreLink").Url());
-  DoneRating();
-  StopReminderByType();
-  PlayerPrefs::SetInt(keys::RatingSystemDisabled, 1);
-}
-
-void RatingDialogueHandler::NotNowButtonPressed() {
-  DoneRating();
-  StopReminderByType();
-}
-
-void RatingDialogueHandler::RemindMeLatterButtonPressed() {
-  if (RatingSystem* r = RatingSystem::Instance.get()) {
-    if (Type == RatingDialogueType::LaunchCountBased) r->StartLaunchCountRemindMeLatter();
-    else if (Type == RatingDialogueType::DayBased) r->StartDayBasedRatingRemindMeLatter();
-    else if (Type == RatingDialogueType::EventBaseds) {
-      r->StartLaunchCountRemindMeLatter();
-      r->StartDayBasedRatingRemindMeLatter();
-    }
-  }
-  DoneRating();
-}
-
 // ---- registration ----
 
 void RateEvent::reflect(eng::Registry& r) {
@@ -218,28 +171,19 @@ void RatingSystem::reflect(eng::Registry& r) {
                                                     {"LaunchCountBased", RatingDialogueType::LaunchCountBased},
                                                     {"EventBaseds", RatingDialogueType::EventBaseds}});
   r.Enum<ConditionType>("ConditionType", {{"AND", ConditionType::AND}, {"OR", ConditionType::OR}});
-  {
-    using Self = RatingSystem;
-    r.Component<Self>("RatingSystem")
-        .Base<eng::Behaviour>()
-        TRUCK_FIELDS(OnLaunchDayLimit, OnLaunchDayReminder, OnLaunchLaunchLimit, OnLaunchLaunchReminder,
-                     LaunchConditionType, RatingEvents, HoursSinceLastLaunch, HoursSinceDayBasedRatingStarted,
-                     LaunchCount)
-        TRUCK_STATICS(Instance)
-        TRUCK_FIELDS(RatingDialogueInstance)
-        TRUCK_METHODS(EventDidOccur)
-        .Method<&RatingSystem::TestLaunchConditionsValue>("TestLaunchConditions")
-        TRUCK_METHODS(ResetEventWithEventName, ResetDayBasedRatingTimeStart, ResetLaunchCount,
-                      StartDayBasedRatingRemindMeLatter, StopDayBasedRatingRemindMeLatter,
-                      StopDayBasedRatingRemindMeLatterAndReset, StartLaunchCountRemindMeLatter,
-                      StopLaunchCountRemindMeLatter, StopLaunchCountRemindMeLatterAndReset);
-  }
-  {
-    using Self = RatingDialogueHandler;
-    r.Component<Self>("RatingDialogueHandler")
-        .Base<eng::Behaviour>()
-        TRUCK_FIELDS(Type)
-        TRUCK_METHODS(RateButtonPressed, NotNowButtonPressed, RemindMeLatterButtonPressed, DoneRating);
-  }
+  using Self = RatingSystem;
+  r.Component<Self>("RatingSystem")
+      .Base<eng::Behaviour>()
+      TRUCK_FIELDS(OnLaunchDayLimit, OnLaunchDayReminder, OnLaunchLaunchLimit, OnLaunchLaunchReminder,
+                   LaunchConditionType, RatingEvents, HoursSinceLastLaunch, HoursSinceDayBasedRatingStarted,
+                   LaunchCount)
+      TRUCK_STATICS(Instance)
+      TRUCK_FIELDS(RatingDialogueInstance)
+      TRUCK_METHODS(EventDidOccur)
+      .Method<&RatingSystem::TestLaunchConditionsValue>("TestLaunchConditions")
+      TRUCK_METHODS(ResetEventWithEventName, ResetDayBasedRatingTimeStart, ResetLaunchCount,
+                    StartDayBasedRatingRemindMeLatter, StopDayBasedRatingRemindMeLatter,
+                    StopDayBasedRatingRemindMeLatterAndReset, StartLaunchCountRemindMeLatter,
+                    StopLaunchCountRemindMeLatter, StopLaunchCountRemindMeLatterAndReset);
 }
 TRUCK_REFLECT(RatingSystem);

@@ -335,14 +335,6 @@ void TruckGamePlay::HomeClick() {
 
 // ---- registration ----
 
-void LevelInfoRickShaw::reflect(eng::Registry& r) {
-  using Self = LevelInfoRickShaw;
-  r.RecordType<Self>("LevelInfoRickShaw")
-      TRUCK_FIELDS(RickShawPosition, selectedAssetsIndex, selectedPassengerIndex, LTime, TampoIndex,
-                   isObjectCollection, isPhotoCaptured, isCheckpoint, LevelHelpText, ObjectiveText, IsOffroadTrack);
-}
-TRUCK_REFLECT(LevelInfoRickShaw);
-
 void TruckGamePlay::reflect(eng::Registry& r) {
   using T = TruckGamePlay;
   using Self = T;
