@@ -13,12 +13,12 @@ struct Counter : Behaviour {
   // Out of line, so the baseline is a real call and not an inlined increment.
   [[gnu::noinline]] virtual void Hit() { ++hits; }
   void Tick() {}
-  static void reflect(Registry& r) { r.Component<Counter>("BenchCounter").Base<Behaviour>().Method<&Counter::Hit>("Hit").Method<&Counter::Tick>("Tick"); }
+  static void reflect(Registry& r) { using Self = Counter; r.Component<Self>("BenchCounter").Base<Behaviour>() TRUCK_METHODS(Hit, Tick); }
 };
 TRUCK_REFLECT(Counter);
 struct Bystander : Behaviour {
   void Other() {}
-  static void reflect(Registry& r) { r.Component<Bystander>("BenchBystander").Base<Behaviour>().Method<&Bystander::Other>("Other"); }
+  static void reflect(Registry& r) { using Self = Bystander; r.Component<Self>("BenchBystander").Base<Behaviour>() TRUCK_METHODS(Other); }
 };
 TRUCK_REFLECT(Bystander);
 

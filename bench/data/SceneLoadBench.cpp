@@ -27,12 +27,10 @@ class BenchMover : public eng::Behaviour {
   std::string label;
   eng::Ref<eng::GameObject> next;
   static void reflect(eng::Registry& r) {
-    r.Component<BenchMover>("BenchMover")
+    using Self = BenchMover;
+    r.Component<Self>("BenchMover")
         .Base<eng::Behaviour>()
-        .Field("speed", &BenchMover::speed)
-        .Field("lane", &BenchMover::lane)
-        .Field("label", &BenchMover::label)
-        .Field("next", &BenchMover::next);
+        TRUCK_FIELDS(speed, lane, label, next);
   }
 };
 TRUCK_REFLECT(BenchMover);

@@ -117,16 +117,13 @@ void Animation::Update() {
 
 void Animation::reflect(Registry& r) {
   anim::ReflectClips(r);
-  r.Component<Animation>("Animation")
+  using Self = Animation;
+  r.Component<Self>("Animation")
       .Base<Component>()
       .Property<bool>("isPlaying", [](const Animation& a) { return a.isPlaying(); })
-      .Field("clip", &Animation::clip)
-      .Field("clips", &Animation::clips)
-      .Field("playAutomatically", &Animation::playAutomatically)
+      TRUCK_FIELDS(clip, clips, playAutomatically)
       .Method<static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play)>("Play")
-      .Method<&Animation::Stop>("Stop")
-      .Method<&Animation::Rewind>("Rewind")
-      .Method<&Animation::IsPlaying>("IsPlaying");
+      TRUCK_METHODS(Stop, Rewind, IsPlaying);
 }
 
 TRUCK_REFLECT(Animation);

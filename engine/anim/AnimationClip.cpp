@@ -172,19 +172,24 @@ void anim::ReflectClips(Registry& r) {
   if (done) return;
   done = true;
   r.Enum<WrapMode>("WrapMode", {{"Once", WrapMode::Once}, {"Loop", WrapMode::Loop}, {"ClampForever", WrapMode::ClampForever}});
-  r.RecordType<AnimationEvent>("AnimationEvent").Field("time", &AnimationEvent::time).Field("method", &AnimationEvent::method);
-  r.RecordType<CurveKey>("CurveKey").Field("time", &CurveKey::time).Field("value", &CurveKey::value);
-  r.RecordType<AnimationCurve>("AnimationCurve")
-      .Field("path", &AnimationCurve::path)
-      .Field("component", &AnimationCurve::component)
-      .Field("field", &AnimationCurve::field)
-      .Field("keys", &AnimationCurve::keys);
-  r.RecordType<AnimationClip>("AnimationClip")
-      .Field("name", &AnimationClip::name)
-      .Field("length", &AnimationClip::length)
-      .Field("wrapMode", &AnimationClip::wrapMode)
-      .Field("events", &AnimationClip::events)
-      .Field("curves", &AnimationClip::curves);
+  {
+    using Self = AnimationEvent;
+    r.RecordType<Self>("AnimationEvent") TRUCK_FIELDS(time, method);
+  }
+  {
+    using Self = CurveKey;
+    r.RecordType<Self>("CurveKey") TRUCK_FIELDS(time, value);
+  }
+  {
+    using Self = AnimationCurve;
+    r.RecordType<Self>("AnimationCurve")
+        TRUCK_FIELDS(path, component, field, keys);
+  }
+  {
+    using Self = AnimationClip;
+    r.RecordType<Self>("AnimationClip")
+        TRUCK_FIELDS(name, length, wrapMode, events, curves);
+  }
 }
 
 }  // namespace eng

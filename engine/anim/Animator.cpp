@@ -175,31 +175,33 @@ bool Codec<AnimatorParameters>::Read(const json& j, AnimatorParameters& p, RefRe
 
 void Animator::reflect(Registry& r) {
   anim::ReflectClips(r);
-  r.RecordType<AnimatorState>("AnimatorState").Field("name", &AnimatorState::name).Field("motion", &AnimatorState::motion);
-  r.RecordType<AnimatorTransition>("AnimatorTransition")
-      .Field("from", &AnimatorTransition::from)
-      .Field("to", &AnimatorTransition::to)
-      .Field("parameter", &AnimatorTransition::parameter)
-      .Field("value", &AnimatorTransition::value)
-      .Field("duration", &AnimatorTransition::duration);
-  r.Component<Animator>("Animator")
-      .Base<Component>()
-      // Setting merges: the given parameters take their values (new names are declared), the rest stay.
-      .Property<AnimatorParameters>("parameters", [](const Animator& a) { return a.parameters; },
-                                    [](Animator& a, const AnimatorParameters& given) {
-                                      for (auto& [n, v] : given.values) {
-                                        if (bool* p = a.parameters.Find(n)) *p = v;
-                                        else a.parameters.values.emplace_back(n, v);
-                                      }
-                                    })
-      .Field("states", &Animator::states)
-      .Field("transitions", &Animator::transitions)
-      .Field("defaultState", &Animator::defaultState)
-      .Field("speed", &Animator::speed)
-      .Property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })
-      .Property<bool>("isInTransition", [](const Animator& a) { return a.IsInTransition(); })
-      .Property<float>("normalizedTime", [](const Animator& a) { return a.normalizedTime(); })
-      .Method<&Animator::Play>("Play");
+  {
+    using Self = AnimatorState;
+    r.RecordType<Self>("AnimatorState") TRUCK_FIELDS(name, motion);
+  }
+  {
+    using Self = AnimatorTransition;
+    r.RecordType<Self>("AnimatorTransition")
+        TRUCK_FIELDS(from, to, parameter, value, duration);
+  }
+  {
+    using Self = Animator;
+    r.Component<Self>("Animator")
+        .Base<Component>()
+        // Setting merges: the given parameters take their values (new names are declared), the rest stay.
+        .Property<AnimatorParameters>("parameters", [](const Animator& a) { return a.parameters; },
+                                      [](Animator& a, const AnimatorParameters& given) {
+                                        for (auto& [n, v] : given.values) {
+                                          if (bool* p = a.parameters.Find(n)) *p = v;
+                                          else a.parameters.values.emplace_back(n, v);
+                                        }
+                                      })
+        TRUCK_FIELDS(states, transitions, defaultState, speed)
+        .Property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })
+        .Property<bool>("isInTransition", [](const Animator& a) { return a.IsInTransition(); })
+        .Property<float>("normalizedTime", [](const Animator& a) { return a.normalizedTime(); })
+        TRUCK_METHODS(Play);
+  }
 }
 
 TRUCK_REFLECT(Animator);

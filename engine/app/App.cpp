@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonSceneSource.h"
+#include "engine/reflect/Registry.h"
 
 namespace eng {
 
@@ -35,6 +36,13 @@ int RunApp(int argc, const char* const* argv) {
   const std::optional<AppOptions> parsed = ParseAppOptions(argc, argv, exitCode);
   if (!parsed) return exitCode;
   const AppOptions& options = *parsed;
+  // A wrong registration (a type name used twice, an unregistered base) would load scenes with
+  // missing or wrong fields: stop before any of that, naming each place to fix.
+  if (const auto& errors = Registry::Get().errors(); !errors.empty()) {
+    // The engine (and the log's echo) does not exist yet: straight to standard error.
+    for (const std::string& e : errors) std::fprintf(stderr, "truckgame: type registry: %s\n", e.c_str());
+    return 1;
+  }
 
   int wire = -1;
   if (options.automation) {

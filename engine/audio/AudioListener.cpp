@@ -12,7 +12,8 @@ AudioListener* AudioListener::Active() {
 }
 
 void AudioListener::reflect(Registry& r) {
-  r.Component<AudioListener>("AudioListener").Base<Component>().Static("volume", &AudioListener::volume);
+  using Self = AudioListener;
+  r.Component<Self>("AudioListener").Base<Component>() TRUCK_STATICS(volume);
 }
 
 TRUCK_REFLECT(AudioListener);

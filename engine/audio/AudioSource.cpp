@@ -108,26 +108,19 @@ void AudioSource::reflect(Registry& r) {
   r.Enum<AudioRolloffMode>("AudioRolloffMode", {{"Logarithmic", AudioRolloffMode::Logarithmic},
                                                 {"Linear", AudioRolloffMode::Linear},
                                                 {"Custom", AudioRolloffMode::Custom}});
-  r.Component<AudioSource>("AudioSource")
+  using Self = AudioSource;
+  r.Component<Self>("AudioSource")
       .Base<Component>()
-      .Field("clip", &AudioSource::clip)
+      TRUCK_FIELDS(clip)
       .Property<float>("volume", [](const AudioSource& s) { return s.volume(); },
                        [](AudioSource& s, const float& v) { s.SetVolume(v); })
-      .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
+      TRUCK_FIELDS(loop, playOnAwake)
       .Property<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
                       [](AudioSource& s, const bool& v) { v ? s.Play() : s.Stop(); })
       .Property<float>("time", [](const AudioSource& s) { return s.time(); },
                        [](AudioSource& s, const float& v) { s.SetTime(v); })
-      .Field("mute", &AudioSource::mute)
-      .Field("rolloffMode", &AudioSource::rolloffMode)
-      .Field("minDistance", &AudioSource::minDistance)
-      .Field("maxDistance", &AudioSource::maxDistance)
-      .Field("spatialBlend", &AudioSource::spatialBlend)
-      .Method<&AudioSource::Play>("Play")
-      .Method<&AudioSource::Stop>("Stop")
-      .Method<&AudioSource::Pause>("Pause")
-      .Method<&AudioSource::UnPause>("UnPause");
+      TRUCK_FIELDS(mute, rolloffMode, minDistance, maxDistance, spatialBlend)
+      TRUCK_METHODS(Play, Stop, Pause, UnPause);
 }
 
 TRUCK_REFLECT(AudioSource);

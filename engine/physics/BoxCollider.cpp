@@ -20,7 +20,8 @@ float BoxCollider::LocalDistance(const Vec3& local) const {
 }
 
 void BoxCollider::reflect(Registry& r) {
-  r.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
+  using Self = BoxCollider;
+  r.Component<Self>("BoxCollider").Base<Collider>() TRUCK_FIELDS(size);
 }
 
 TRUCK_REFLECT(BoxCollider);

@@ -43,11 +43,10 @@ float CapsuleCollider::LocalDistance(const Vec3& local) const {
 }
 
 void CapsuleCollider::reflect(Registry& r) {
-  r.Component<CapsuleCollider>("CapsuleCollider")
+  using Self = CapsuleCollider;
+  r.Component<Self>("CapsuleCollider")
       .Base<Collider>()
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      TRUCK_FIELDS(radius, height, direction);
 }
 
 TRUCK_REFLECT(CapsuleCollider);

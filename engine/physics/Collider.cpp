@@ -27,10 +27,10 @@ void Collider::OnDisable() {
 }
 
 void Collider::reflect(Registry& r) {
-  r.Component<Collider>("Collider")
+  using Self = Collider;
+  r.Component<Self>("Collider")
       .Base<Component>()
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &Collider::center)
+      TRUCK_FIELDS(isTrigger, center)
       .Property<Ref<Rigidbody>>("attachedRigidbody", [](const Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
 }
 

@@ -165,11 +165,10 @@ void MeshCollider::reflect(Registry& r) {
                                                   {"cylinder", ColliderPrimitive::Cylinder},
                                                   {"capsule", ColliderPrimitive::Capsule}});
   using M = MeshCollider;
-  r.Component<MeshCollider>("MeshCollider")
+  using Self = MeshCollider;
+  r.Component<Self>("MeshCollider")
       .Base<Collider>()
-      .Field("convex", &M::convex)
-      .Field("primitive", &M::primitive)
-      .Field("size", &M::size)
+      TRUCK_FIELDS(convex, primitive, size)
       .Property<std::vector<Vec3>>(
           "vertices", [](const M& m) { return m.vertices_; },
           [](M& m, const std::vector<Vec3>& v) { m.SetMesh(v, m.triangles_); })

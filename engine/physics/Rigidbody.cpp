@@ -64,19 +64,15 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::reflect(Registry& r) {
   using R = Rigidbody;
-  r.Component<Rigidbody>("Rigidbody")
+  using Self = Rigidbody;
+  r.Component<Self>("Rigidbody")
       .Base<Component>()
-      .Field("mass", &R::mass)
-      .Field("isKinematic", &R::isKinematic)
-      .Field("useGravity", &R::useGravity)
+      TRUCK_FIELDS(mass, isKinematic, useGravity)
       .Property<Vec3>("velocity", [](const R& b) { return b.velocity(); },
                       [](R& b, const Vec3& v) { b.SetVelocity(v); })
       .Property<Vec3>("angularVelocity", [](const R& b) { return b.angularVelocity(); },
                       [](R& b, const Vec3& v) { b.SetAngularVelocity(v); })
-      .Field("freezeRotation", &R::freezeRotation)
-      .Field("centerOfMass", &R::centerOfMass)
-      .Field("drag", &R::drag)
-      .Field("angularDrag", &R::angularDrag)
+      TRUCK_FIELDS(freezeRotation, centerOfMass, drag, angularDrag)
       .Property<bool>("isSleeping", [](const R& b) { return b.IsSleeping(); });
 }
 

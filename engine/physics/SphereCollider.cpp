@@ -20,7 +20,8 @@ float SphereCollider::LocalDistance(const Vec3& local) const {
 }
 
 void SphereCollider::reflect(Registry& r) {
-  r.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
+  using Self = SphereCollider;
+  r.Component<Self>("SphereCollider").Base<Collider>() TRUCK_FIELDS(radius);
 }
 
 TRUCK_REFLECT(SphereCollider);

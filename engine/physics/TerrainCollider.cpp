@@ -71,9 +71,10 @@ bool TerrainCollider::HasShape(std::string& why) const {
 
 void TerrainCollider::reflect(Registry& r) {
   using T = TerrainCollider;
-  r.Component<TerrainCollider>("TerrainCollider")
+  using Self = TerrainCollider;
+  r.Component<Self>("TerrainCollider")
       .Base<Collider>()
-      .Field("size", &T::size)
+      TRUCK_FIELDS(size)
       .Property<int>("columns", [](const T& t) { return t.columns_; },
                      [](T& t, const int& v) { t.SetHeights(v, t.rows_, t.heights_); })
       .Property<int>("rows", [](const T& t) { return t.rows_; },

@@ -39,19 +39,11 @@ void WheelCollider::OnDisable() {
 
 void WheelCollider::reflect(Registry& r) {
   using W = WheelCollider;
-  r.Component<WheelCollider>("WheelCollider")
+  using Self = WheelCollider;
+  r.Component<Self>("WheelCollider")
       .Base<Component>()
-      .Field("radius", &W::radius)
-      .Field("center", &W::center)
-      .Field("suspensionDistance", &W::suspensionDistance)
-      .Field("spring", &W::spring)
-      .Field("damper", &W::damper)
-      .Field("mass", &W::mass)
-      .Field("frictionSlip", &W::frictionSlip)
-      .Field("rollInfluence", &W::rollInfluence)
-      .Field("motorTorque", &W::motorTorque)
-      .Field("brakeTorque", &W::brakeTorque)
-      .Field("steerAngle", &W::steerAngle)
+      TRUCK_FIELDS(radius, center, suspensionDistance, spring, damper, mass, frictionSlip, rollInfluence,
+                   motorTorque, brakeTorque, steerAngle)
       .Property<float>("rpm", [](const W& w) { return w.rpm(); })
       .Property<float>("suspensionTravel", [](const W& w) { return w.suspensionTravel(); })
       .Property<bool>("isGrounded", [](const W& w) { return w.isGrounded(); });

@@ -1,6 +1,9 @@
 #include "engine/reflect/Registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/Automation.h"
@@ -13,6 +16,15 @@ namespace {
 std::vector<void (*)(Registry&)>& Deferred() {
   static std::vector<void (*)(Registry&)> list;
   return list;
+}
+
+// "engine/ui/Text.cpp:40": the file relative to the source tree, as the developer would open it.
+std::string Where(const std::source_location& at) {
+  std::string_view file = at.file_name();
+  constexpr std::string_view root = TRUCK_SOURCE_DIR "/";
+  if (file.starts_with(root)) file.remove_prefix(root.size());
+  while (file.starts_with("../")) file.remove_prefix(3);  // a build folder's relative path
+  return std::string(file) + ":" + std::to_string(at.line());
 }
 }  // namespace
 
@@ -72,30 +84,64 @@ Registry& Registry::Get() {
     auto fns = std::move(Deferred());
     Deferred().clear();
     for (auto fn : fns) fn(*reg);
-    reg->Finish();
+    (void)reg->Finish();  // the errors stay in errors(), for the program to report and stop on
   }
   return *reg;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type, TypeInfo::Kind kind) {
-  if (auto it = byType_.find(type); it != byType_.end()) return *it->second;  // registered twice: keep one
+TypeInfo& Registry::Add(std::string name, std::type_index type, TypeInfo::Kind kind, std::source_location where) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->id = Intern(name);
   info->kind = kind;
   info->type = type;
+  info->where_ = where;
   TypeInfo* raw = info.get();
-  types_.push_back(std::move(info));
-  byName_[name] = raw;
-  byType_.emplace(type, raw);
+  // A second registration would silently replace the first (by name) or vanish (by type):
+  // refuse it, keep the first, and let its builder write into a type nobody finds.
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    errors_.push_back("type name \"" + name + "\" registered twice: at " + Where(it->second->where_) + " and at " +
+                      Where(where));
+  } else if (auto same = byType_.find(type); same != byType_.end()) {
+    errors_.push_back("one C++ type registered twice: as \"" + same->second->name + "\" at " +
+                      Where(same->second->where_) + " and as \"" + name + "\" at " + Where(where));
+  } else {
+    types_.push_back(std::move(info));
+    byName_[name] = raw;
+    byType_.emplace(type, raw);
+    return *raw;
+  }
+  refused_.push_back(std::move(info));
   return *raw;
 }
 
-void Registry::Finish() {
-  for (auto& t : types_) {
-    auto it = byType_.find(t->baseType_);
-    t->base = it == byType_.end() ? nullptr : it->second;
+bool Registry::Finish() {
+  for (size_t i = checked_; i < types_.size(); ++i) {
+    const TypeInfo& t = *types_[i];
+    for (size_t a = 0; a < t.ownFields_.size(); ++a)
+      for (size_t b = 0; b < a; ++b)
+        if (t.ownFields_[a].name == t.ownFields_[b].name) {
+          errors_.push_back(t.name + ": field \"" + t.ownFields_[a].name + "\" registered twice: at " +
+                            Where(t.ownFields_[b].where) + " and at " + Where(t.ownFields_[a].where));
+          break;
+        }
+    for (size_t a = 0; a < t.ownMethods_.size(); ++a)
+      for (size_t b = 0; b < a; ++b)
+        if (t.ownMethods_[a].name == t.ownMethods_[b].name) {
+          errors_.push_back(t.name + ": method \"" + t.ownMethods_[a].name + "\" registered twice: at " +
+                            Where(t.ownMethods_[b].where) + " and at " + Where(t.ownMethods_[a].where));
+          break;
+        }
   }
+  for (size_t i = 0; i < types_.size(); ++i) {
+    TypeInfo& t = *types_[i];
+    auto it = byType_.find(t.baseType_);
+    t.base = it == byType_.end() ? nullptr : it->second;
+    if (!t.base && t.baseType_ != typeid(void) && i >= checked_)
+      errors_.push_back(t.name + " (registered at " + Where(t.where_) + ") names base " + t.baseTypeName_ +
+                        ", which is not registered: Base<> at " + Where(t.baseWhere_));
+  }
+  checked_ = types_.size();
   // Inherited members first: resolve in base-before-derived order.
   std::function<void(TypeInfo&)> build = [&](TypeInfo& t) {
     t.allFields_.clear();
@@ -121,6 +167,9 @@ void Registry::Finish() {
     for (const MethodInfo* m : t.allMethods_) t.methodById_[m->id] = m;
   };
   for (auto& t : types_) build(*t);
+  const bool clean = errors_.size() == reported_;
+  reported_ = errors_.size();
+  return clean;
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
@@ -289,6 +338,14 @@ bool ArgTo(const Value& v, Ref<GameObject>& out) {
   if (!ArgTo(v, o)) return false;
   out = o;
   return true;
+}
+
+std::string Demangled(const char* mangled) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
 }
 
 Component* ArgComponent(const Value& v, std::type_index type) {

@@ -4,6 +4,7 @@
 // scheduled calls, UI bindings and automation all go through it.
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -52,6 +53,7 @@ struct FieldInfo {
   std::function<json(const void* self)> get;
   std::function<bool(void* self, const json& value, RefResolver& refs, std::string& error)> set;
   std::function<void(void* self, const RemapFn& remap)> remap;  // null when the field holds no reference
+  std::source_location where;  // the registration, for the registry's errors
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Vec3 };
@@ -67,6 +69,7 @@ struct MethodInfo {
   /// Calls the method; false when the argument cannot be converted to the parameter's type.
   /// `result` may be null when the caller does not want the return value.
   bool (*invoke)(Component* self, const Value& arg, Value* result) = nullptr;
+  std::source_location where;  // the registration, for the registry's errors
 };
 
 struct EnumInfo {
@@ -110,6 +113,8 @@ class TypeInfo {
   std::vector<FieldInfo> ownFields_;
   std::vector<MethodInfo> ownMethods_;
   std::type_index baseType_ = typeid(void);
+  std::string baseTypeName_;  // the C++ name, for the error when the base is not registered
+  std::source_location where_, baseWhere_;
   std::vector<const FieldInfo*> allFields_;
   std::vector<const MethodInfo*> allMethods_;
   std::vector<const MethodInfo*> methodById_;
@@ -120,13 +125,17 @@ class TypeBuilder;
 
 class Registry {
  public:
-  /// The registry, with every TRUCK_REFLECT type registered.
+  /// The registry, with every TRUCK_REFLECT type registered. Check errors() before using it.
   static Registry& Get();
+  /// A registry of its own, empty: for checking registrations apart from the game's types.
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
 
   template <class T>
-  TypeBuilder<T> Component(std::string name);
+  TypeBuilder<T> Component(std::string name, std::source_location where = std::source_location::current());
   template <class T>
-  TypeBuilder<T> RecordType(std::string name);
+  TypeBuilder<T> RecordType(std::string name, std::source_location where = std::source_location::current());
   template <class E>
   void Enum(std::string name, std::vector<std::pair<std::string, E>> values);
 
@@ -142,13 +151,22 @@ class Registry {
   /// Adds a registration function run when the registry is first used (TRUCK_REFLECT).
   static bool Defer(void (*fn)(Registry&));
 
-  /// Registers types added after start-up (tests' own components); call Finish() afterwards.
-  void Finish();
+  /// Resolves bases and inherited members of the types registered so far (Get() calls it once;
+  /// call it again after later registrations). False when a registration since the last call
+  /// is wrong: a type name or a C++ type registered twice, a Base<> that is not registered, a
+  /// field or method registered twice on one type. Each such error names both places and is
+  /// kept in errors(); the first registration of a name stays, an unresolved base stays null.
+  [[nodiscard]] bool Finish();
+  /// Every registration error so far, one line each ("file:line ... and file:line").
+  const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  Registry() = default;
-  TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind);
+  TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind, std::source_location where);
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::unique_ptr<TypeInfo>> refused_;  // duplicates' builders write here, unused
+  size_t checked_ = 0;                              // types_ before this index were checked by Finish()
+  std::vector<std::string> errors_;
+  size_t reported_ = 0;  // errors_ before this index were returned by an earlier Finish()
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;

@@ -46,6 +46,8 @@ bool ArgTo(const Value& v, Vec3& out);
 bool ArgTo(const Value& v, GameObject*& out);
 bool ArgTo(const Value& v, Ref<GameObject>& out);
 Component* ArgComponent(const Value& v, std::type_index type);
+/// A readable C++ type name from typeid().name().
+std::string Demangled(const char* mangled);
 
 template <class P>
 constexpr ArgKind KindOf() {
@@ -167,17 +169,19 @@ class TypeBuilder {
 
   /// Declares the registered base type whose fields and methods T inherits.
   template <class B>
-  TypeBuilder& Base() {
+  TypeBuilder& Base(std::source_location where = std::source_location::current()) {
     static_assert(std::is_base_of_v<B, T>);
     info_.baseType_ = typeid(B);
+    info_.baseTypeName_ = reflect_detail::Demangled(typeid(B).name());
+    info_.baseWhere_ = where;
     return *this;
   }
 
   /// A field reached through a member pointer; its Codec gives the JSON form.
   template <class M, class C>
-  TypeBuilder& Field(std::string name, M C::*member) {
+  TypeBuilder& Field(std::string name, M C::*member, std::source_location where = std::source_location::current()) {
     static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName);
+    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.get = [member](const void* self) { return Codec<M>::Write(reflect_detail::Cast<void, T>(self)->*member); };
     f.set = [member](void* self, const json& j, RefResolver& refs, std::string& e) {
       return Codec<M>::Read(j, reflect_detail::Cast<void, T>(self)->*member, refs, e);
@@ -190,8 +194,9 @@ class TypeBuilder {
 
   /// A field computed by a getter and a setter (engine components' derived values).
   template <class M>
-  TypeBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set = {}) {
-    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName);
+  TypeBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set = {},
+                        std::source_location where = std::source_location::current()) {
+    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.get = [get](const void* self) { return Codec<M>::Write(get(*reflect_detail::Cast<void, T>(self))); };
     f.readOnly = !set;
     if (set)
@@ -207,8 +212,8 @@ class TypeBuilder {
 
   /// A static (process-wide) field of the type.
   template <class M>
-  TypeBuilder& Static(std::string name, M* ptr) {
-    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName);
+  TypeBuilder& Static(std::string name, M* ptr, std::source_location where = std::source_location::current()) {
+    FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.isStatic = true;
     f.get = [ptr](const void*) { return Codec<M>::Write(*ptr); };
     f.set = [ptr](void*, const json& j, RefResolver& refs, std::string& e) { return Codec<M>::Read(j, *ptr, refs, e); };
@@ -218,10 +223,11 @@ class TypeBuilder {
 
   /// A method callable by name: no argument or one (bool, int, float, text, Vec3, object, component).
   template <auto F>
-  TypeBuilder& Method(std::string name) {
+  TypeBuilder& Method(std::string name, std::source_location where = std::source_location::current()) {
     using MF = reflect_detail::MemFn<decltype(F)>;
     static_assert(std::is_base_of_v<typename MF::Class, T>);
     MethodInfo m;
+    m.where = where;
     m.name = std::move(name);
     m.id = Intern(m.name);
     m.returnsValue = !std::is_void_v<typename MF::Ret>;
@@ -238,9 +244,10 @@ class TypeBuilder {
 
   /// A static function of the type, callable by name (automation `call`); messages skip it.
   template <auto F>
-  TypeBuilder& StaticMethod(std::string name) {
+  TypeBuilder& StaticMethod(std::string name, std::source_location where = std::source_location::current()) {
     using FF = reflect_detail::FreeFn<decltype(F)>;
     MethodInfo m;
+    m.where = where;
     m.name = std::move(name);
     m.id = Intern(m.name);
     m.isStatic = true;
@@ -257,8 +264,9 @@ class TypeBuilder {
   }
 
  private:
-  FieldInfo Named(std::string name, std::string (*typeName)()) {
+  FieldInfo Named(std::string name, std::string (*typeName)(), std::source_location where) {
     FieldInfo f;
+    f.where = where;
     f.id = Intern(name);
     f.name = std::move(name);
     f.typeName = typeName;
@@ -268,9 +276,9 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeBuilder<T> Registry::Component(std::string name) {
+TypeBuilder<T> Registry::Component(std::string name, std::source_location where) {
   static_assert(std::is_base_of_v<eng::Component, T>);
-  TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Component);
+  TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Component, where);
   // `&T::Update` names Component's own function unless T or a base between overrides it.
   using Hook = void (eng::Component::*)();
   info.frameCallbacks = uint8_t((std::is_same_v<decltype(&T::Update), Hook> ? 0 : TypeInfo::kUpdate) |
@@ -285,9 +293,9 @@ TypeBuilder<T> Registry::Component(std::string name) {
 }
 
 template <class T>
-TypeBuilder<T> Registry::RecordType(std::string name) {
+TypeBuilder<T> Registry::RecordType(std::string name, std::source_location where) {
   static_assert(std::is_base_of_v<eng::Record, T>);
-  TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Record);
+  TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Record, where);
   info.createRecord = [] { return std::unique_ptr<void, void (*)(void*)>(new T(), [](void* p) { delete static_cast<T*>(p); }); };
   return TypeBuilder<T>(info);
 }

@@ -77,13 +77,10 @@ void Camera::OnEnable() { RenderSystem::Get().AddCamera(*this); }
 void Camera::OnDisable() { RenderSystem::Get().RemoveCamera(*this); }
 
 void Camera::reflect(Registry& r) {
-  r.Component<Camera>("Camera")
+  using Self = Camera;
+  r.Component<Self>("Camera")
       .Base<Component>()
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("depth", &Camera::depth)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      TRUCK_FIELDS(fieldOfView, nearClipPlane, farClipPlane, depth, backgroundColor);
 }
 
 TRUCK_REFLECT(Camera);

@@ -68,21 +68,17 @@ void MeshRenderer::reflect(Registry& r) {
                                 {"capsule", MeshKind::Capsule},
                                 {"heightfield", MeshKind::Heightfield},
                                 {"road", MeshKind::Road}});
-  r.RecordType<MeshShape>("MeshShape")
-      .Field("kind", &MeshShape::kind)
-      .Field("size", &MeshShape::size)
-      .Field("columns", &MeshShape::columns)
-      .Field("rows", &MeshShape::rows)
-      .Field("heights", &MeshShape::heights)
-      .Field("points", &MeshShape::points)
-      .Field("width", &MeshShape::width)
-      .Field("textureLength", &MeshShape::textureLength);
-  r.Component<MeshRenderer>("MeshRenderer")
-      .Base<Component>()
-      .Field("material", &MeshRenderer::material)
-      .Field("mesh", &MeshRenderer::mesh)
-      .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+  {
+    using Self = MeshShape;
+    r.RecordType<Self>("MeshShape")
+        TRUCK_FIELDS(kind, size, columns, rows, heights, points, width, textureLength);
+  }
+  {
+    using Self = MeshRenderer;
+    r.Component<Self>("MeshRenderer")
+        .Base<Component>()
+        TRUCK_FIELDS(material, mesh, castShadows, receiveShadows);
+  }
 }
 
 TRUCK_REFLECT(MeshRenderer);

@@ -20,17 +20,12 @@ void SceneRenderSettings::reflect(Registry& r) {
   r.Enum<FogMode>("FogMode", {{"Linear", FogMode::Linear},
                               {"Exponential", FogMode::Exponential},
                               {"ExponentialSquared", FogMode::ExponentialSquared}});
-  r.Component<SceneRenderSettings>("SceneRenderSettings")
+  using Self = SceneRenderSettings;
+  r.Component<Self>("SceneRenderSettings")
       .Base<Component>()
-      .Field("fog", &SceneRenderSettings::fog)
-      .Field("fogMode", &SceneRenderSettings::fogMode)
-      .Field("fogDensity", &SceneRenderSettings::fogDensity)
-      .Field("fogColor", &SceneRenderSettings::fogColor)
-      .Field("fogStartDistance", &SceneRenderSettings::fogStartDistance)
-      .Field("fogEndDistance", &SceneRenderSettings::fogEndDistance)
-      .Field("ambientLight", &SceneRenderSettings::ambientLight)
-      .Field("ambientIntensity", &SceneRenderSettings::ambientIntensity)
-      .Method<&SceneRenderSettings::Apply>("Apply");
+      TRUCK_FIELDS(fog, fogMode, fogDensity, fogColor, fogStartDistance, fogEndDistance, ambientLight,
+                   ambientIntensity)
+      TRUCK_METHODS(Apply);
 }
 
 TRUCK_REFLECT(SceneRenderSettings);

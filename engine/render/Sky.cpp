@@ -31,15 +31,15 @@ void Sky::SetSunIntensity(float intensity) {
 }
 
 void Sky::reflect(Registry& r) {
-  r.Component<Sky>("Sky")
+  using Self = Sky;
+  r.Component<Self>("Sky")
       .Base<Component>()
-      .Field("sun", &Sky::sun)
+      TRUCK_FIELDS(sun)
       .Property<float>("TimeOfDay", [](const Sky& s) { return s.TimeOfDay(); },
                        [](Sky& s, const float& v) { s.SetTimeOfDay(v); })
       .Property<float>("SunIntensity", [](const Sky& s) { return s.SunIntensity(); },
                        [](Sky& s, const float& v) { s.SetSunIntensity(v); })
-      .Method<&Sky::SetTimeOfDay>("SetTimeOfDay")
-      .Method<&Sky::SetSunIntensity>("SetSunIntensity");
+      TRUCK_METHODS(SetTimeOfDay, SetSunIntensity);
 }
 
 TRUCK_REFLECT(Sky);

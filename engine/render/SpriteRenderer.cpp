@@ -6,14 +6,10 @@
 namespace eng {
 
 void SpriteRenderer::reflect(Registry& r) {
-  r.Component<SpriteRenderer>("SpriteRenderer")
+  using Self = SpriteRenderer;
+  r.Component<Self>("SpriteRenderer")
       .Base<Component>()
-      .Field("sprite", &SpriteRenderer::sprite)
-      .Field("color", &SpriteRenderer::color)
-      .Field("material", &SpriteRenderer::material)
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-      .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY);
+      TRUCK_FIELDS(sprite, color, material, sortingOrder, flipX, flipY);
 }
 
 TRUCK_REFLECT(SpriteRenderer);

@@ -9,7 +9,8 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 void Button::reflect(Registry& r) {
-  r.Component<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
+  using Self = Button;
+  r.Component<Self>("Button").Base<Selectable>() TRUCK_FIELDS(onClick);
 }
 
 TRUCK_REFLECT(Button);

@@ -23,10 +23,15 @@ void EventTrigger::reflect(Registry& r) {
                                                 {"PointerDown", EventTriggerType::PointerDown},
                                                 {"PointerUp", EventTriggerType::PointerUp},
                                                 {"PointerClick", EventTriggerType::PointerClick}});
-  r.RecordType<EventTriggerEntry>("EventTriggerEntry")
-      .Field("eventID", &EventTriggerEntry::eventID)
-      .Field("callback", &EventTriggerEntry::callback);
-  r.Component<EventTrigger>("EventTrigger").Base<Behaviour>().Field("triggers", &EventTrigger::triggers);
+  {
+    using Self = EventTriggerEntry;
+    r.RecordType<Self>("EventTriggerEntry")
+        TRUCK_FIELDS(eventID, callback);
+  }
+  {
+    using Self = EventTrigger;
+    r.Component<Self>("EventTrigger").Base<Behaviour>() TRUCK_FIELDS(triggers);
+  }
 }
 
 TRUCK_REFLECT(EventTrigger);

@@ -49,9 +49,10 @@ void Graphic::reflect(Registry& r) {
                                     {"LowerLeft", TextAnchor::LowerLeft},
                                     {"LowerCenter", TextAnchor::LowerCenter},
                                     {"LowerRight", TextAnchor::LowerRight}});
-  r.Component<Graphic>("Graphic")
+  using Self = Graphic;
+  r.Component<Self>("Graphic")
       .Base<Behaviour>()
-      .Field("color", &Graphic::color)
+      TRUCK_FIELDS(color)
       .Property<bool>("raycastTarget", [](const Graphic& g) { return g.raycastTarget_; },
                       [](Graphic& g, const bool& v) { g.SetRaycastTarget(v); });
 }

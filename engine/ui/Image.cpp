@@ -14,14 +14,13 @@ void Image::FillDrawItem(UiDrawItem& item, float) const {
 }
 
 void Image::reflect(Registry& r) {
-  r.Component<Image>("Image")
+  using Self = Image;
+  r.Component<Self>("Image")
       .Base<Graphic>()
-      .Field("sprite", &Image::sprite)
+      TRUCK_FIELDS(sprite)
       .Property<float>("fillAmount", [](const Image& i) { return i.fillAmount_; },
                        [](Image& i, const float& v) { i.SetFillAmount(v); })
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillClockwise", &Image::fillClockwise);
+      TRUCK_FIELDS(fillMethod, fillOrigin, fillClockwise);
 }
 
 TRUCK_REFLECT(Image);

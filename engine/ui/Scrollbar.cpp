@@ -42,14 +42,13 @@ void Scrollbar::OnDrag(PointerEventData& data) {
 void Scrollbar::OnEnable() { UpdateVisuals(); }
 
 void Scrollbar::reflect(Registry& r) {
-  r.Component<Scrollbar>("Scrollbar")
+  using Self = Scrollbar;
+  r.Component<Self>("Scrollbar")
       .Base<Selectable>()
       .Property<float>("value", [](const Scrollbar& s) { return s.value_; },
                        [](Scrollbar& s, const float& v) { s.SetValueWithoutNotify(v); })
       .Property<float>("size", [](const Scrollbar& s) { return s.size_; }, [](Scrollbar& s, const float& v) { s.SetSize(v); })
-      .Field("direction", &Scrollbar::direction)
-      .Field("handleRect", &Scrollbar::handleRect)
-      .Field("onValueChanged", &Scrollbar::onValueChanged);
+      TRUCK_FIELDS(direction, handleRect, onValueChanged);
 }
 
 TRUCK_REFLECT(Scrollbar);

@@ -102,9 +102,10 @@ void Slider::reflect(Registry& r) {
                                               {"RightToLeft", SliderDirection::RightToLeft},
                                               {"BottomToTop", SliderDirection::BottomToTop},
                                               {"TopToBottom", SliderDirection::TopToBottom}});
+  using Self = Slider;
   // Scene data sets these without firing events, in any order: the stored value is kept as
   // written and read back within the range.
-  r.Component<Slider>("Slider")
+  r.Component<Self>("Slider")
       .Base<Selectable>()
       .Property<float>("minValue", [](const Slider& s) { return s.min_; },
                        [](Slider& s, const float& v) { s.min_ = v; s.UpdateVisuals(); })
@@ -116,9 +117,7 @@ void Slider::reflect(Registry& r) {
                        [](Slider& s, const float& v) { s.value_ = v; s.UpdateVisuals(); })
       .Property<SliderDirection>("direction", [](const Slider& s) { return s.direction_; },
                                  [](Slider& s, const SliderDirection& d) { s.SetDirection(d); })
-      .Field("fillRect", &Slider::fillRect)
-      .Field("handleRect", &Slider::handleRect)
-      .Field("onValueChanged", &Slider::onValueChanged);
+      TRUCK_FIELDS(fillRect, handleRect, onValueChanged);
 }
 
 TRUCK_REFLECT(Slider);

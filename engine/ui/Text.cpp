@@ -18,12 +18,10 @@ void Text::FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const {
 }
 
 void Text::reflect(Registry& r) {
-  r.Component<Text>("Text")
+  using Self = Text;
+  r.Component<Self>("Text")
       .Base<Graphic>()
-      .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
-      .Field("alignment", &Text::alignment)
-      .Field("wrap", &Text::wrap);
+      TRUCK_FIELDS(text, fontSize, alignment, wrap);
 }
 
 TRUCK_REFLECT(Text);

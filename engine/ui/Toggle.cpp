@@ -42,14 +42,14 @@ void Toggle::OnDisable() {
 }
 
 void Toggle::reflect(Registry& r) {
-  r.Component<Toggle>("Toggle")
+  using Self = Toggle;
+  r.Component<Self>("Toggle")
       .Base<Selectable>()
       .Property<bool>("isOn", [](const Toggle& t) { return t.isOn_; },
                       [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); })
       .Property<Ref<ToggleGroup>>("group", [](const Toggle& t) { return t.group_; },
                                   [](Toggle& t, const Ref<ToggleGroup>& g) { t.SetGroup(g.get()); })
-      .Field("graphic", &Toggle::graphic)
-      .Field("onValueChanged", &Toggle::onValueChanged);
+      TRUCK_FIELDS(graphic, onValueChanged);
 }
 
 TRUCK_REFLECT(Toggle);

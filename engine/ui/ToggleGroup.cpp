@@ -34,7 +34,8 @@ void ToggleGroup::SetAllTogglesOff() {
 }
 
 void ToggleGroup::reflect(Registry& r) {
-  r.Component<ToggleGroup>("ToggleGroup").Base<Behaviour>().Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  using Self = ToggleGroup;
+  r.Component<Self>("ToggleGroup").Base<Behaviour>() TRUCK_FIELDS(allowSwitchOff);
 }
 
 TRUCK_REFLECT(ToggleGroup);

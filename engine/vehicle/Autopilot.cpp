@@ -170,16 +170,10 @@ void Autopilot::OnDisable() {
 
 void Autopilot::reflect(Registry& r) {
   using A = Autopilot;
-  r.Component<Autopilot>("Autopilot")
+  using Self = Autopilot;
+  r.Component<Self>("Autopilot")
       .Base<Behaviour>()
-      .Field("vehicle", &A::vehicle)
-      .Field("waypoints", &A::waypoints)
-      .Field("loop", &A::loop)
-      .Field("raceButton", &A::raceButton)
-      .Field("brakeButton", &A::brakeButton)
-      .Field("gearButton", &A::gearButton)
-      .Field("leftButton", &A::leftButton)
-      .Field("rightButton", &A::rightButton)
+      TRUCK_FIELDS(vehicle, waypoints, loop, raceButton, brakeButton, gearButton, leftButton, rightButton)
       .Property<float>("cruiseSpeed", [](const A& a) { return a.settings.cruiseSpeed; },
                        [](A& a, const float& v) { a.settings.cruiseSpeed = v; })
       .Property<float>("arriveRadius", [](const A& a) { return a.settings.arriveRadius; },

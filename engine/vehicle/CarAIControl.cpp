@@ -42,14 +42,11 @@ void CarAIControl::Update() {
 }
 
 void CarAIControl::reflect(Registry& r) {
-  using C = CarAIControl;
-  r.Component<CarAIControl>("CarAIControl")
+  using Self = CarAIControl;
+  r.Component<Self>("CarAIControl")
       .Base<Behaviour>()
-      .Field("target", &C::target)
-      .Field("maxSpeed", &C::maxSpeed)
-      .Field("stopDistance", &C::stopDistance)
-      .Field("driving", &C::driving)
-      .Method<&C::SetTarget>("SetTarget");
+      TRUCK_FIELDS(target, maxSpeed, stopDistance, driving)
+      TRUCK_METHODS(SetTarget);
 }
 
 TRUCK_REFLECT(CarAIControl);

@@ -67,24 +67,16 @@ void NavMeshAgent::Update() {
 
 void NavMeshAgent::reflect(Registry& r) {
   using N = NavMeshAgent;
-  r.Component<NavMeshAgent>("NavMeshAgent")
+  using Self = NavMeshAgent;
+  r.Component<Self>("NavMeshAgent")
       .Base<Behaviour>()
-      .Field("speed", &N::speed)
-      .Field("angularSpeed", &N::angularSpeed)
-      .Field("acceleration", &N::acceleration)
-      .Field("stoppingDistance", &N::stoppingDistance)
-      .Field("updatePosition", &N::updatePosition)
-      .Field("updateRotation", &N::updateRotation)
-      .Field("isStopped", &N::isStopped)
+      TRUCK_FIELDS(speed, angularSpeed, acceleration, stoppingDistance, updatePosition, updateRotation, isStopped)
       .Property<Vec3>("destination", [](const N& n) { return n.destination(); },
                       [](N& n, const Vec3& d) { n.SetDestination(d); })
       .Property<bool>("hasPath", [](const N& n) { return n.hasPath(); })
       .Property<float>("remainingDistance", [](const N& n) { return n.remainingDistance(); })
       .Property<Vec3>("velocity", [](const N& n) { return n.velocity(); })
-      .Method<&N::Stop>("Stop")
-      .Method<&N::Resume>("Resume")
-      .Method<&N::ResetPath>("ResetPath")
-      .Method<&N::SetDestination>("SetDestination");
+      TRUCK_METHODS(Stop, Resume, ResetPath, SetDestination);
 }
 
 TRUCK_REFLECT(NavMeshAgent);

@@ -49,10 +49,10 @@ void SteeringWheelControl::Show() {
 
 void SteeringWheelControl::reflect(Registry& r) {
   using S = SteeringWheelControl;
-  r.Component<SteeringWheelControl>("SteeringWheelControl")
+  using Self = SteeringWheelControl;
+  r.Component<Self>("SteeringWheelControl")
       .Base<Behaviour>()
-      .Field("maximumAngle", &S::maximumAngle)
-      .Field("returnSpeed", &S::returnSpeed)
+      TRUCK_FIELDS(maximumAngle, returnSpeed)
       .Property<float>("angle", [](const S& s) { return s.angle(); });
 }
 

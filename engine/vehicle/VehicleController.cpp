@@ -306,21 +306,11 @@ void VehicleController::reflect(Registry& r) {
     return std::pair{std::function<float(const V&)>([m](const V& v) { return v.tuning.*m; }),
                      std::function<void(V&, const float&)>([m](V& v, const float& x) { v.tuning.*m = x; })};
   };
-  auto b = r.Component<VehicleController>("VehicleController");
+  using Self = VehicleController;
+  auto b = r.Component<Self>("VehicleController");
   b.Base<Behaviour>()
-      .Field("inputMode", &V::inputMode)
-      .Field("canControl", &V::canControl)
-      .Field("steeringWheelMode", &V::steeringWheelMode)
-      .Field("tiltMode", &V::tiltMode)
-      .Field("tiltSensitivity", &V::tiltSensitivity)
-      .Field("leftArrow", &V::leftArrow)
-      .Field("rightArrow", &V::rightArrow)
-      .Field("handbrakeButton", &V::handbrakeButton)
-      .Field("boostButton", &V::boostButton)
-      .Field("steeringWheel", &V::steeringWheel)
-      .Field("steeringWheelMaxAngle", &V::steeringWheelMaxAngle)
-      .Field("gearCount", &V::gearCount)
-      .Field("gearShiftDelay", &V::gearShiftDelay);
+      TRUCK_FIELDS(inputMode, canControl, steeringWheelMode, tiltMode, tiltSensitivity, leftArrow, rightArrow,
+                   handbrakeButton, boostButton, steeringWheel, steeringWheelMaxAngle, gearCount, gearShiftDelay);
   const std::pair<const char*, float phys::VehicleTuning::*> drive[] = {
       {"maxMotorTorque", &phys::VehicleTuning::maxMotorTorque},
       {"topSpeed", &phys::VehicleTuning::topSpeed},
@@ -347,7 +337,7 @@ void VehicleController::reflect(Registry& r) {
       .Property<int>("currentGear", [](const V& v) { return v.currentGear(); })
       .Property<bool>("changingGear", [](const V& v) { return v.changingGear(); })
       .Property<bool>("reverseGear", [](const V& v) { return v.reverseGear(); })
-      .Method<&V::ResetVehicle>("ResetVehicle");
+      TRUCK_METHODS(ResetVehicle);
 }
 
 TRUCK_REFLECT(VehicleController);

@@ -101,32 +101,18 @@ void AdInitializer::reflect(eng::Registry& r) {
                                                   {"AppLovin", AdvertisementType::AppLovin},
                                                   {"AdColony", AdvertisementType::AdColony},
                                                   {"Vungle", AdvertisementType::Vungle}});
-  r.Component<AdInitializer>("AdInitializer")
+  using Self = AdInitializer;
+  r.Component<Self>("AdInitializer")
       .Base<eng::Behaviour>()
-      .Static("consecutiveFailures", &AdInitializer::consecutiveFailures)
-      .StaticMethod<&AdInitializer::ShowGameStartedAdd>("ShowGameStartedAdd")
-      .StaticMethod<&AdInitializer::ShowStartButtonPressAdd>("ShowStartButtonPressAdd")
-      .StaticMethod<&AdInitializer::ShowSelectionScreenEntredAd>("ShowSelectionScreenEntredAd")
-      .StaticMethod<&AdInitializer::ShowGamePlayStartAdd>("ShowGamePlayStartAdd")
-      .StaticMethod<&AdInitializer::ShowGamePausedAdd>("ShowGamePausedAdd")
-      .StaticMethod<&AdInitializer::ShowGameCompleteScreenAdd>("ShowGameCompleteScreenAdd")
-      .StaticMethod<&AdInitializer::ShowGameFaillScreenAdd>("ShowGameFaillScreenAdd")
-      .StaticMethod<&AdInitializer::ShowBackToMainMenuScreenAdd>("ShowBackToMainMenuScreenAdd")
-      .StaticMethod<&AdInitializer::ShowMainMenuExitDialogueAdd>("ShowMainMenuExitDialogueAdd")
-      .StaticMethod<&AdInitializer::ShowGameplayExitDialogueAdd>("ShowGameplayExitDialogueAdd")
-      .StaticMethod<&AdInitializer::ShowVideoAdIncentivizedGetCoins>("ShowVideoAdIncentivizedGetCoins")
-      .StaticMethod<&AdInitializer::PurchaseCoinsVideoPlay>("PurchaseCoinsVideoPlay")
-      .Method<&AdInitializer::ShowGameStartedAddNonStatic>("ShowGameStartedAddNonStatic")
-      .Method<&AdInitializer::ShowStartButtonPressAddNonStatic>("ShowStartButtonPressAddNonStatic")
-      .Method<&AdInitializer::ShowSelectionScreenEntredAdNonStatic>("ShowSelectionScreenEntredAdNonStatic")
-      .Method<&AdInitializer::ShowGamePlayStartAddNonStatic>("ShowGamePlayStartAddNonStatic")
-      .Method<&AdInitializer::ShowGamePausedAddNonStatic>("ShowGamePausedAddNonStatic")
-      .Method<&AdInitializer::ShowGameCompleteScreenAddNonStatic>("ShowGameCompleteScreenAddNonStatic")
-      .Method<&AdInitializer::ShowGameFaillScreenAddNonStatic>("ShowGameFaillScreenAddNonStatic")
-      .Method<&AdInitializer::ShowBackToMainMenuScreenAddNonStatic>("ShowBackToMainMenuScreenAddNonStatic")
-      .Method<&AdInitializer::StoreSceneEntred>("StoreSceneEntred")
-      .Method<&AdInitializer::StartGamePlay>("StartGamePlay")
-      .Method<&AdInitializer::ShowBannerView>("ShowBannerView")
-      .Method<&AdInitializer::HideBannerView>("HideBannerView");
+      TRUCK_STATICS(consecutiveFailures)
+      TRUCK_STATIC_METHODS(ShowGameStartedAdd, ShowStartButtonPressAdd, ShowSelectionScreenEntredAd,
+                           ShowGamePlayStartAdd, ShowGamePausedAdd, ShowGameCompleteScreenAdd,
+                           ShowGameFaillScreenAdd, ShowBackToMainMenuScreenAdd, ShowMainMenuExitDialogueAdd,
+                           ShowGameplayExitDialogueAdd, ShowVideoAdIncentivizedGetCoins, PurchaseCoinsVideoPlay)
+      TRUCK_METHODS(ShowGameStartedAddNonStatic, ShowStartButtonPressAddNonStatic,
+                    ShowSelectionScreenEntredAdNonStatic, ShowGamePlayStartAddNonStatic, ShowGamePausedAddNonStatic,
+                    ShowGameCompleteScreenAddNonStatic, ShowGameFaillScreenAddNonStatic,
+                    ShowBackToMainMenuScreenAddNonStatic, StoreSceneEntred, StartGamePlay, ShowBannerView,
+                    HideBannerView);
 }
 TRUCK_REFLECT(AdInitializer);

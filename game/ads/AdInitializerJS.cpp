@@ -27,30 +27,12 @@ void AdInitializerJS::ShowSelectionScreenEntredAd() { Relay("ShowSelectionScreen
 void AdInitializerJS::ShowGameStartedAdd() { Relay("ShowGameStartedAddNonStatic"); }
 
 void AdInitializerJS::reflect(eng::Registry& r) {
-  r.Component<AdInitializerJS>("AdInitializerJS")
+  using Self = AdInitializerJS;
+  r.Component<Self>("AdInitializerJS")
       .Base<eng::Behaviour>()
-      .Static("CurrentgameObject", &AdInitializerJS::CurrentgameObject)
-      .StaticMethod<&AdInitializerJS::ShowStartButtonPressAdd>("ShowStartButtonPressAdd")
-      .StaticMethod<&AdInitializerJS::ShowGamePlayStartAdd>("ShowGamePlayStartAdd")
-      .StaticMethod<&AdInitializerJS::ShowGamePausedAdd>("ShowGamePausedAdd")
-      .StaticMethod<&AdInitializerJS::ShowGameCompleteScreenAdd>("ShowGameCompleteScreenAdd")
-      .StaticMethod<&AdInitializerJS::ShowGameFaillScreenAdd>("ShowGameFaillScreenAdd")
-      .StaticMethod<&AdInitializerJS::ShowBackToMainMenuScreenAdd>("ShowBackToMainMenuScreenAdd")
-      .StaticMethod<&AdInitializerJS::ShowSelectionScreenEntredAd>("ShowSelectionScreenEntredAd")
-      .StaticMethod<&AdInitializerJS::ShowGameStartedAdd>("ShowGameStartedAdd");
+      TRUCK_STATICS(CurrentgameObject)
+      TRUCK_STATIC_METHODS(ShowStartButtonPressAdd, ShowGamePlayStartAdd, ShowGamePausedAdd,
+                           ShowGameCompleteScreenAdd, ShowGameFaillScreenAdd, ShowBackToMainMenuScreenAdd,
+                           ShowSelectionScreenEntredAd, ShowGameStartedAdd);
 }
 TRUCK_REFLECT(AdInitializerJS);
-
-void AdCallingTestJS::reflect(eng::Registry& r) {
-  r.Component<AdCallingTestJS>("AdCallingTestJS")
-      .Base<eng::Behaviour>()
-      .Method<&AdCallingTestJS::ShowStartButtonPressAdd>("ShowStartButtonPressAdd")
-      .Method<&AdCallingTestJS::ShowGamePlayStartAdd>("ShowGamePlayStartAdd")
-      .Method<&AdCallingTestJS::ShowGamePausedAdd>("ShowGamePausedAdd")
-      .Method<&AdCallingTestJS::ShowGameCompleteScreenAdd>("ShowGameCompleteScreenAdd")
-      .Method<&AdCallingTestJS::ShowGameFaillScreenAdd>("ShowGameFaillScreenAdd")
-      .Method<&AdCallingTestJS::ShowBackToMainMenuScreenAdd>("ShowBackToMainMenuScreenAdd")
-      .Method<&AdCallingTestJS::ShowSelectionScreenEntredAd>("ShowSelectionScreenEntredAd")
-      .Method<&AdCallingTestJS::ShowGameStartedAdd>("ShowGameStartedAdd");
-}
-TRUCK_REFLECT(AdCallingTestJS);

@@ -68,17 +68,10 @@ void ArrowControl::SyncValue(float v) { value = v; }
 
 void ArrowControl::reflect(eng::Registry& r) {
   using T = ArrowControl;
-  r.Component<T>("ArrowControl")
+  using Self = T;
+  r.Component<Self>("ArrowControl")
       .Base<eng::Behaviour>()
-      .Field("InputController", &T::InputController)
-      .Field("value", &T::value)
-      .Field("DestinValue", &T::DestinValue)
-      .Field("Pressed", &T::Pressed)
-      .Field("RecentReleased", &T::RecentReleased)
-      .Field("TheOtherArrow", &T::TheOtherArrow)
-      .Method<&T::ButtonPressed>("ButtonPressed")
-      .Method<&T::ButtonReleased>("ButtonReleased")
-      .Method<&T::DisableAll>("DisableAll")
-      .Method<&T::SyncValue>("SyncValue");
+      TRUCK_FIELDS(InputController, value, DestinValue, Pressed, RecentReleased, TheOtherArrow)
+      TRUCK_METHODS(ButtonPressed, ButtonReleased, DisableAll, SyncValue);
 }
 TRUCK_REFLECT(ArrowControl);

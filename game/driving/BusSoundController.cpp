@@ -12,9 +12,9 @@ void BusSoundController::Start() {
 
 void BusSoundController::reflect(eng::Registry& r) {
   using T = BusSoundController;
-  r.Component<T>("BusSoundController")
+  using Self = T;
+  r.Component<Self>("BusSoundController")
       .Base<eng::Behaviour>()
-      .Field("hitSource", &T::hitSource)
-      .Field("hitSourceClip", &T::hitSourceClip);
+      TRUCK_FIELDS(hitSource, hitSourceClip);
 }
 TRUCK_REFLECT(BusSoundController);

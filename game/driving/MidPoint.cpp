@@ -29,12 +29,9 @@ void MidPoint::Update() {
 
 void MidPoint::reflect(eng::Registry& r) {
   using T = MidPoint;
-  r.Component<T>("MidPoint")
+  using Self = T;
+  r.Component<Self>("MidPoint")
       .Base<eng::Behaviour>()
-      .Field("Player", &T::Player)
-      .Field("MapPoint", &T::MapPoint)
-      .Field("Distance", &T::Distance)
-      .Field("Image", &T::Image)
-      .Field("MapPointImage", &T::MapPointImage);
+      TRUCK_FIELDS(Player, MapPoint, Distance, Image, MapPointImage);
 }
 TRUCK_REFLECT(MidPoint);

@@ -20,11 +20,10 @@ void PedalButton::Update() {
 
 void PedalButton::reflect(eng::Registry& r) {
   using T = PedalButton;
-  r.Component<T>("PedalButton")
+  using Self = T;
+  r.Component<Self>("PedalButton")
       .Base<eng::Behaviour>()
-      .Field("input", &T::input)
-      .Field("sensitivity", &T::sensitivity)
-      .Field("pressing", &T::pressing)
-      .Method<&T::ResetControlls>("ResetControlls");
+      TRUCK_FIELDS(input, sensitivity, pressing)
+      TRUCK_METHODS(ResetControlls);
 }
 TRUCK_REFLECT(PedalButton);

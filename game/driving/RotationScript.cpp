@@ -9,6 +9,7 @@ void RotationScript::Update() {
 
 void RotationScript::reflect(eng::Registry& r) {
   using T = RotationScript;
-  r.Component<T>("RotationScript").Base<eng::Behaviour>().Field("Wheels", &T::Wheels);
+  using Self = T;
+  r.Component<Self>("RotationScript").Base<eng::Behaviour>() TRUCK_FIELDS(Wheels);
 }
 TRUCK_REFLECT(RotationScript);

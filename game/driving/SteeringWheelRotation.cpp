@@ -35,23 +35,11 @@ void SteeringWheelRotation::Update() {
 
 void SteeringWheelRotation::reflect(eng::Registry& r) {
   using T = SteeringWheelRotation;
-  r.Component<T>("SteeringWheelRotation")
+  using Self = T;
+  r.Component<Self>("SteeringWheelRotation")
       .Base<eng::Behaviour>()
-      .Field("angleChangeTimer", &T::angleChangeTimer)
-      .Field("steerwheelOffset", &T::steerwheelOffset)
-      .Field("lowestSpeedAtSteer", &T::lowestSpeedAtSteer)
-      .Field("currentSteerAngle", &T::currentSteerAngle)
-      .Field("steerWheelRotateFactor", &T::steerWheelRotateFactor)
-      .Field("lowSpeedSteerAngle", &T::lowSpeedSteerAngle)
-      .Field("highSpeedSteerAngle", &T::highSpeedSteerAngle)
-      .Field("speed", &T::speed)
-      .Field("timer", &T::timer)
-      .Field("oldAngle", &T::oldAngle)
-      .Field("newAngle", &T::newAngle)
-      .Field("steerWheelAngle", &T::steerWheelAngle)
-      .Field("steerWheel", &T::steerWheel)
-      .Field("rot", &T::rot)
-      .Field("controlled", &T::controlled)
-      .Field("RB", &T::RB);
+      TRUCK_FIELDS(angleChangeTimer, steerwheelOffset, lowestSpeedAtSteer, currentSteerAngle,
+                   steerWheelRotateFactor, lowSpeedSteerAngle, highSpeedSteerAngle, speed, timer, oldAngle,
+                   newAngle, steerWheelAngle, steerWheel, rot, controlled, RB);
 }
 TRUCK_REFLECT(SteeringWheelRotation);

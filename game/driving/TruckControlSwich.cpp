@@ -18,13 +18,10 @@ void TruckControlSwich::changeController() {
 
 void TruckControlSwich::reflect(eng::Registry& r) {
   using T = TruckControlSwich;
-  r.Component<T>("TruckControlSwich")
+  using Self = T;
+  r.Component<Self>("TruckControlSwich")
       .Base<eng::Behaviour>()
-      .Field("mTruckController", &T::mTruckController)
-      .Field("switchBTN", &T::switchBTN)
-      .Field("steeringWheel", &T::steeringWheel)
-      .Field("arrowBTN", &T::arrowBTN)
-      .Field("isSteering", &T::isSteering)
-      .Method<&T::changeController>("changeController");
+      TRUCK_FIELDS(mTruckController, switchBTN, steeringWheel, arrowBTN, isSteering)
+      TRUCK_METHODS(changeController);
 }
 TRUCK_REFLECT(TruckControlSwich);

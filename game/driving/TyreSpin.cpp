@@ -7,11 +7,9 @@ void TyreSpin::LateUpdate() { transform().Rotate(eng::Vec3(x, y, z) * speed * en
 
 void TyreSpin::reflect(eng::Registry& r) {
   using T = TyreSpin;
-  r.Component<T>("TyreSpin")
+  using Self = T;
+  r.Component<Self>("TyreSpin")
       .Base<eng::Behaviour>()
-      .Field("speed", &T::speed)
-      .Field("x", &T::x)
-      .Field("y", &T::y)
-      .Field("z", &T::z);
+      TRUCK_FIELDS(speed, x, y, z);
 }
 TRUCK_REFLECT(TyreSpin);

@@ -72,23 +72,11 @@ void VehicleCamera::ResetJeep() {
 
 void VehicleCamera::reflect(eng::Registry& r) {
   using T = VehicleCamera;
-  r.Component<T>("VehicleCamera")
+  using Self = T;
+  r.Component<Self>("VehicleCamera")
       .Base<eng::Behaviour>()
-      .Field("playerCar", &T::playerCar)
-      .Field("playerRigid", &T::playerRigid)
-      .Field("cam", &T::cam)
-      .Field("distance", &T::distance)
-      .Field("height", &T::height)
-      .Field("heightOffset", &T::heightOffset)
-      .Field("heightDamping", &T::heightDamping)
-      .Field("rotationDamping", &T::rotationDamping)
-      .Field("minimumFOV", &T::minimumFOV)
-      .Field("maximumFOV", &T::maximumFOV)
-      .Field("tiltAngle", &T::tiltAngle)
-      .Field("followedController", &T::followedController)
-      .Method<&T::SelectedCamera>("SelectedCamera")
-      .Method<&T::ControlSwitch>("ControlSwitch")
-      .Method<&T::initSwitch>("initSwitch")
-      .Method<&T::ResetJeep>("ResetJeep");
+      TRUCK_FIELDS(playerCar, playerRigid, cam, distance, height, heightOffset, heightDamping, rotationDamping,
+                   minimumFOV, maximumFOV, tiltAngle, followedController)
+      TRUCK_METHODS(SelectedCamera, ControlSwitch, initSwitch, ResetJeep);
 }
 TRUCK_REFLECT(VehicleCamera);

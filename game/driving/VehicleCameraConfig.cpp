@@ -39,19 +39,10 @@ void VehicleCameraConfig::TestIsFwdDrive() {
 
 void VehicleCameraConfig::reflect(eng::Registry& r) {
   using T = VehicleCameraConfig;
-  r.Component<T>("VehicleCameraConfig")
+  using Self = T;
+  r.Component<Self>("VehicleCameraConfig")
       .Base<eng::Behaviour>()
-      .Field("distance", &T::distance)
-      .Field("height", &T::height)
-      .Field("raceInputValue", &T::raceInputValue)
-      .Field("BrakeInputValue", &T::BrakeInputValue)
-      .Field("isFwdDrive", &T::isFwdDrive)
-      .Field("FwdDrive", &T::FwdDrive)
-      .Field("BwdDrive", &T::BwdDrive)
-      .Field("RacePressed", &T::RacePressed)
-      .Method<&T::ToggleGear>("ToggleGear")
-      .Method<&T::RaceDidPressed>("RaceDidPressed")
-      .Method<&T::RaceDidUnPressed>("RaceDidUnPressed")
-      .Method<&T::TestIsFwdDrive>("TestIsFwdDrive");
+      TRUCK_FIELDS(distance, height, raceInputValue, BrakeInputValue, isFwdDrive, FwdDrive, BwdDrive, RacePressed)
+      TRUCK_METHODS(ToggleGear, RaceDidPressed, RaceDidUnPressed, TestIsFwdDrive);
 }
 TRUCK_REFLECT(VehicleCameraConfig);

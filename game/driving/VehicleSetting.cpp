@@ -7,9 +7,10 @@ void VehicleSetting::initVehicleColorChange(int) {}
 
 void VehicleSetting::reflect(eng::Registry& r) {
   using T = VehicleSetting;
-  r.Component<T>("VehicleSetting")
+  using Self = T;
+  r.Component<Self>("VehicleSetting")
       .Base<eng::Behaviour>()
-      .Field("SelectedVehicle", &T::SelectedVehicle)
-      .Method<&T::initVehicleColorChange>("initVehicleColorChange");
+      TRUCK_FIELDS(SelectedVehicle)
+      TRUCK_METHODS(initVehicleColorChange);
 }
 TRUCK_REFLECT(VehicleSetting);

@@ -8,6 +8,7 @@ void VehicleWheelsController::Start() {
 
 void VehicleWheelsController::reflect(eng::Registry& r) {
   using T = VehicleWheelsController;
-  r.Component<T>("VehicleWheelsController").Base<eng::Behaviour>().Field("wheelCamera", &T::wheelCamera);
+  using Self = T;
+  r.Component<Self>("VehicleWheelsController").Base<eng::Behaviour>() TRUCK_FIELDS(wheelCamera);
 }
 TRUCK_REFLECT(VehicleWheelsController);

@@ -17,9 +17,9 @@ void WheelColliderSync::Update() {
 
 void WheelColliderSync::reflect(eng::Registry& r) {
   using T = WheelColliderSync;
-  r.Component<T>("WheelColliderSync")
+  using Self = T;
+  r.Component<Self>("WheelColliderSync")
       .Base<eng::Behaviour>()
-      .Field("TyreWheelCollider", &T::TyreWheelCollider)
-      .Field("TyreWheelColliderObject", &T::TyreWheelColliderObject);
+      TRUCK_FIELDS(TyreWheelCollider, TyreWheelColliderObject);
 }
 TRUCK_REFLECT(WheelColliderSync);

@@ -10,9 +10,9 @@ void destroyAfter::Update() {
 
 void destroyAfter::reflect(eng::Registry& r) {
   using T = destroyAfter;
-  r.Component<T>("destroyAfter")
+  using Self = T;
+  r.Component<Self>("destroyAfter")
       .Base<eng::Behaviour>()
-      .Field("destroyTime", &T::destroyTime)
-      .Field("timer", &T::timer);
+      TRUCK_FIELDS(destroyTime, timer);
 }
 TRUCK_REFLECT(destroyAfter);

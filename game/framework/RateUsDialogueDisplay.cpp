@@ -26,6 +26,7 @@ void RateUsDialogueDisplay::Start() {
 }
 
 void RateUsDialogueDisplay::reflect(eng::Registry& r) {
-  r.Component<RateUsDialogueDisplay>("RateUsDialogueDisplay").Base<eng::Behaviour>().Field("Dialogue", &RateUsDialogueDisplay::Dialogue);
+  using Self = RateUsDialogueDisplay;
+  r.Component<Self>("RateUsDialogueDisplay").Base<eng::Behaviour>() TRUCK_FIELDS(Dialogue);
 }
 TRUCK_REFLECT(RateUsDialogueDisplay);

@@ -4,11 +4,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/data/Resources.h"
-#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "fmt/format.h"
+#include "game/framework/RatingDialogueHandler.h"
 #include "game/state/Keys.h"
 #include "game/state/LogFormat.h"
 
@@ -153,60 +151,17 @@ void RatingSystem::StopLaunchCountRemindMeLatterAndReset() {
   PlayerPrefs::SetInt(keys::LaunchCountRemindMeLatterStarted, 0);
 }
 
-// ---- dialogue ----
-
-void RatingDialogueHandler::Start() { eng::Time::SetTimeScale(0.1f); }
-
-void RatingDialogueHandler::DoneRating() {
-  eng::Time::SetTimeScale(1);
-  eng::Destroy(&gameObject());
-}
-
-void RatingDialogueHandler::OnDestroy() {
-  Log::Info("Script was destroyed");
-  DoneRating();
-}
-
-void RatingDialogueHandler::StopReminderByType() {
-  RatingSystem* r = RatingSystem::Instance.get();
-  if (!r) return;
-  if (Type == RatingDialogueType::DayBased) r->StopDayBasedRatingRemindMeLatter();
-  else if (Type == RatingDialogueType::LaunchCountBased) r->StopLaunchCountRemindMeLatter();
-}
-
-void RatingDialogueHandler::RateButtonPressed() {
-  eng::Application::OpenURL(eng::Resources::Load<StoreLink>("StoreLink").Url());
-  DoneRating();
-  StopReminderByType();
-  PlayerPrefs::SetInt(keys::RatingSystemDisabled, 1);
-}
-
-void RatingDialogueHandler::NotNowButtonPressed() {
-  DoneRating();
-  StopReminderByType();
-}
-
-void RatingDialogueHandler::RemindMeLatterButtonPressed() {
-  if (RatingSystem* r = RatingSystem::Instance.get()) {
-    if (Type == RatingDialogueType::LaunchCountBased) r->StartLaunchCountRemindMeLatter();
-    else if (Type == RatingDialogueType::DayBased) r->StartDayBasedRatingRemindMeLatter();
-    else if (Type == RatingDialogueType::EventBaseds) {
-      r->StartLaunchCountRemindMeLatter();
-      r->StartDayBasedRatingRemindMeLatter();
-    }
-  }
-  DoneRating();
-}
-
 // ---- registration ----
 
 void RateEvent::reflect(eng::Registry& r) {
-  r.RecordType<RateEvent>("RateEvent").Field("RateEventName", &RateEvent::RateEventName).Field("RateEventLimit", &RateEvent::RateEventLimit);
+  using Self = RateEvent;
+  r.RecordType<Self>("RateEvent") TRUCK_FIELDS(RateEventName, RateEventLimit);
 }
 TRUCK_REFLECT(RateEvent);
 
 void StoreLink::reflect(eng::Registry& r) {
-  r.RecordType<StoreLink>("StoreLink").Field("AppDetailsLink", &StoreLink::AppDetailsLink).Field("PackageId", &StoreLink::PackageId);
+  using Self = StoreLink;
+  r.RecordType<Self>("StoreLink") TRUCK_FIELDS(AppDetailsLink, PackageId);
 }
 TRUCK_REFLECT(StoreLink);
 
@@ -216,36 +171,19 @@ void RatingSystem::reflect(eng::Registry& r) {
                                                     {"LaunchCountBased", RatingDialogueType::LaunchCountBased},
                                                     {"EventBaseds", RatingDialogueType::EventBaseds}});
   r.Enum<ConditionType>("ConditionType", {{"AND", ConditionType::AND}, {"OR", ConditionType::OR}});
-  r.Component<RatingSystem>("RatingSystem")
+  using Self = RatingSystem;
+  r.Component<Self>("RatingSystem")
       .Base<eng::Behaviour>()
-      .Field("OnLaunchDayLimit", &RatingSystem::OnLaunchDayLimit)
-      .Field("OnLaunchDayReminder", &RatingSystem::OnLaunchDayReminder)
-      .Field("OnLaunchLaunchLimit", &RatingSystem::OnLaunchLaunchLimit)
-      .Field("OnLaunchLaunchReminder", &RatingSystem::OnLaunchLaunchReminder)
-      .Field("LaunchConditionType", &RatingSystem::LaunchConditionType)
-      .Field("RatingEvents", &RatingSystem::RatingEvents)
-      .Field("HoursSinceLastLaunch", &RatingSystem::HoursSinceLastLaunch)
-      .Field("HoursSinceDayBasedRatingStarted", &RatingSystem::HoursSinceDayBasedRatingStarted)
-      .Field("LaunchCount", &RatingSystem::LaunchCount)
-      .Static("Instance", &RatingSystem::Instance)
-      .Field("RatingDialogueInstance", &RatingSystem::RatingDialogueInstance)
-      .Method<&RatingSystem::EventDidOccur>("EventDidOccur")
+      TRUCK_FIELDS(OnLaunchDayLimit, OnLaunchDayReminder, OnLaunchLaunchLimit, OnLaunchLaunchReminder,
+                   LaunchConditionType, RatingEvents, HoursSinceLastLaunch, HoursSinceDayBasedRatingStarted,
+                   LaunchCount)
+      TRUCK_STATICS(Instance)
+      TRUCK_FIELDS(RatingDialogueInstance)
+      TRUCK_METHODS(EventDidOccur)
       .Method<&RatingSystem::TestLaunchConditionsValue>("TestLaunchConditions")
-      .Method<&RatingSystem::ResetEventWithEventName>("ResetEventWithEventName")
-      .Method<&RatingSystem::ResetDayBasedRatingTimeStart>("ResetDayBasedRatingTimeStart")
-      .Method<&RatingSystem::ResetLaunchCount>("ResetLaunchCount")
-      .Method<&RatingSystem::StartDayBasedRatingRemindMeLatter>("StartDayBasedRatingRemindMeLatter")
-      .Method<&RatingSystem::StopDayBasedRatingRemindMeLatter>("StopDayBasedRatingRemindMeLatter")
-      .Method<&RatingSystem::StopDayBasedRatingRemindMeLatterAndReset>("StopDayBasedRatingRemindMeLatterAndReset")
-      .Method<&RatingSystem::StartLaunchCountRemindMeLatter>("StartLaunchCountRemindMeLatter")
-      .Method<&RatingSystem::StopLaunchCountRemindMeLatter>("StopLaunchCountRemindMeLatter")
-      .Method<&RatingSystem::StopLaunchCountRemindMeLatterAndReset>("StopLaunchCountRemindMeLatterAndReset");
-  r.Component<RatingDialogueHandler>("RatingDialogueHandler")
-      .Base<eng::Behaviour>()
-      .Field("Type", &RatingDialogueHandler::Type)
-      .Method<&RatingDialogueHandler::RateButtonPressed>("RateButtonPressed")
-      .Method<&RatingDialogueHandler::NotNowButtonPressed>("NotNowButtonPressed")
-      .Method<&RatingDialogueHandler::RemindMeLatterButtonPressed>("RemindMeLatterButtonPressed")
-      .Method<&RatingDialogueHandler::DoneRating>("DoneRating");
+      TRUCK_METHODS(ResetEventWithEventName, ResetDayBasedRatingTimeStart, ResetLaunchCount,
+                    StartDayBasedRatingRemindMeLatter, StopDayBasedRatingRemindMeLatter,
+                    StopDayBasedRatingRemindMeLatterAndReset, StartLaunchCountRemindMeLatter,
+                    StopLaunchCountRemindMeLatter, StopLaunchCountRemindMeLatterAndReset);
 }
 TRUCK_REFLECT(RatingSystem);

@@ -54,24 +54,6 @@ class RatingSystem : public eng::Behaviour {
   bool destroyedAtCreation_ = false;
 };
 
-/// On the rate-us dialogue: its kind, set by the rating prompt, and its buttons.
-class RatingDialogueHandler : public eng::Behaviour {
- public:
-  RatingDialogueType Type = RatingDialogueType::None;
-
-  void Start() override;
-  void OnDestroy() override;
-  void RateButtonPressed();
-  void NotNowButtonPressed();
-  void RemindMeLatterButtonPressed();
-  void DoneRating();
-
-  static void reflect(eng::Registry& r);
-
- private:
-  void StopReminderByType();
-};
-
 /// The store page the rate button opens: the app-details link followed by the app's package id,
 /// both settings (content/resources/StoreLink.json).
 struct StoreLink : eng::Record {

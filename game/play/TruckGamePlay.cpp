@@ -335,114 +335,25 @@ void TruckGamePlay::HomeClick() {
 
 // ---- registration ----
 
-void LevelInfoRickShaw::reflect(eng::Registry& r) {
-  r.RecordType<LevelInfoRickShaw>("LevelInfoRickShaw")
-      .Field("RickShawPosition", &LevelInfoRickShaw::RickShawPosition)
-      .Field("selectedAssetsIndex", &LevelInfoRickShaw::selectedAssetsIndex)
-      .Field("selectedPassengerIndex", &LevelInfoRickShaw::selectedPassengerIndex)
-      .Field("LTime", &LevelInfoRickShaw::LTime)
-      .Field("TampoIndex", &LevelInfoRickShaw::TampoIndex)
-      .Field("isObjectCollection", &LevelInfoRickShaw::isObjectCollection)
-      .Field("isPhotoCaptured", &LevelInfoRickShaw::isPhotoCaptured)
-      .Field("isCheckpoint", &LevelInfoRickShaw::isCheckpoint)
-      .Field("LevelHelpText", &LevelInfoRickShaw::LevelHelpText)
-      .Field("ObjectiveText", &LevelInfoRickShaw::ObjectiveText)
-      .Field("IsOffroadTrack", &LevelInfoRickShaw::IsOffroadTrack);
-}
-TRUCK_REFLECT(LevelInfoRickShaw);
-
 void TruckGamePlay::reflect(eng::Registry& r) {
   using T = TruckGamePlay;
-  r.Component<T>("TruckGamePlay")
+  using Self = T;
+  r.Component<Self>("TruckGamePlay")
       .Base<eng::Behaviour>()
-      .Field("TLevels", &T::TLevels)
-      .Field("LevelNo", &T::LevelNo)
-      .Field("lockFrom", &T::lockFrom)
-      .Field("RickShaws", &T::RickShaws)
-      .Field("SelectedRickShaw", &T::SelectedRickShaw)
-      .Field("Levels", &T::Levels)
-      .Field("SelectedLevelInfo", &T::SelectedLevelInfo)
-      .Field("GameCompleteController", &T::GameCompleteController)
-      .Field("GameOverController", &T::GameOverController)
-      .Field("ObjectiveText", &T::ObjectiveText)
-      .Field("MainObjectiveText", &T::MainObjectiveText)
-      .Field("PausedController", &T::PausedController)
-      .Field("OutOfFuelController", &T::OutOfFuelController)
-      .Field("TimesUpController", &T::TimesUpController)
-      .Field("isRickShawDriveModeEnabled", &T::isRickShawDriveModeEnabled)
-      .Field("BlackOut", &T::BlackOut)
-      .Field("aListener", &T::aListener)
-      .Field("GameSounds", &T::GameSounds)
-      .Field("loading", &T::loading)
-      .Field("isArrowControll", &T::isArrowControll)
-      .Field("ArrowIcon", &T::ArrowIcon)
-      .Field("SteeringIcon", &T::SteeringIcon)
-      .Field("Arrow", &T::Arrow)
-      .Field("Steering", &T::Steering)
-      .Field("maxtarget", &T::maxtarget)
-      .Field("currenttarget", &T::currenttarget)
-      .Field("TargetText", &T::TargetText)
-      .Field("earnedCoinCount", &T::earnedCoinCount)
-      .Field("EarnedCoinText", &T::EarnedCoinText)
-      .Field("SelectedAssets", &T::SelectedAssets)
-      .Field("targetController", &T::targetController)
-      .Field("assetsIcon", &T::assetsIcon)
-      .Field("fLevelTCollider", &T::fLevelTCollider)
-      .Field("gameCompleteStars", &T::gameCompleteStars)
-      .Field("TimeObj", &T::TimeObj)
-      .Field("GameDriveControlls", &T::GameDriveControlls)
-      .Field("cameraSelection", &T::cameraSelection)
-      .Field("AutoPassenger", &T::AutoPassenger)
-      .Field("isCargoAuto", &T::isCargoAuto)
-      .Field("isFreeMode", &T::isFreeMode)
-      .Field("timerControler", &T::timerControler)
-      .Field("pakingController", &T::pakingController)
-      .Field("HelpTextController", &T::HelpTextController)
-      .Field("ObjectTarget", &T::ObjectTarget)
-      .Field("PhotoTarget", &T::PhotoTarget)
-      .Field("CheckPointTarget", &T::CheckPointTarget)
-      .Field("flash", &T::flash)
-      .Field("FreePositions", &T::FreePositions)
-      .Field("help", &T::help)
-      .Field("OffroadTrack", &T::OffroadTrack)
-      .Field("HillyEnv", &T::HillyEnv)
-      .Field("Environmen1CamPos", &T::Environmen1CamPos)
-      .Field("Environmen2CamPos", &T::Environmen2CamPos)
-      .Field("newStar", &T::newStar)
-      .Method<&T::TgleGear>("TgleGear")
-      .Method<&T::RacePressed>("RacePressed")
-      .Method<&T::RaceUnPressed>("RaceUnPressed")
-      .Method<&T::CameraSwitch>("CameraSwitch")
-      .Method<&T::ControllSwitch>("ControllSwitch")
-      .Method<&T::inithelp>("inithelp")
-      .Method<&T::initRickShawAssets>("initRickShawAssets")
-      .Method<&T::SelectingVehicle>("SelectingVehicle")
-      .Method<&T::initPlayerPosition>("initPlayerPosition")
-      .Method<&T::DisSelectingVehicle>("DisSelectingVehicle")
-      .Method<&T::Stoppingehicle>("Stoppingehicle")
-      .Method<&T::StartObjectTargetTimer>("StartObjectTargetTimer")
-      .Method<&T::StartCheckPointTargetTimer>("StartCheckPointTargetTimer")
-      .Method<&T::GameOver>("GameOver")
-      .Method<&T::TimesUp>("TimesUp")
-      .Method<&T::OutOfFuel>("OutOfFuel")
-      .Method<&T::ResetTarget>("ResetTarget")
-      .Method<&T::JeepGameCompleted>("JeepGameCompleted")
-      .Method<&T::ShowGameComplete>("ShowGameComplete")
-      .Method<&T::MangingStars>("MangingStars")
-      .Method<&T::FinalGameComplete>("FinalGameComplete")
-      .Method<&T::TuKhichMeriPhoto>("TuKhichMeriPhoto")
-      .Method<&T::PausedClick>("PausedClick")
-      .Method<&T::ResumedClick>("ResumedClick")
-      .Method<&T::RestartClick>("RestartClick")
-      .Method<&T::NextClick>("NextClick")
-      .Method<&T::HomeClick>("HomeClick")
-      .Method<&T::InitJeep>("InitJeep")
-      .Method<&T::InitValues>("InitValues")
-      .Method<&T::InitLevels>("InitLevels")
-      .Method<&T::ManageLevels>("ManageLevels")
-      .Method<&T::intEnvironment>("intEnvironment")
-      .Method<&T::InitRickShaw>("InitRickShaw")
-      .Method<&T::InitFreeModeRickShaw>("InitFreeModeRickShaw")
-      .Method<&T::InitCameraSel>("InitCameraSel");
+      TRUCK_FIELDS(TLevels, LevelNo, lockFrom, RickShaws, SelectedRickShaw, Levels, SelectedLevelInfo,
+                   GameCompleteController, GameOverController, ObjectiveText, MainObjectiveText, PausedController,
+                   OutOfFuelController, TimesUpController, isRickShawDriveModeEnabled, BlackOut, aListener,
+                   GameSounds, loading, isArrowControll, ArrowIcon, SteeringIcon, Arrow, Steering, maxtarget,
+                   currenttarget, TargetText, earnedCoinCount, EarnedCoinText, SelectedAssets, targetController,
+                   assetsIcon, fLevelTCollider, gameCompleteStars, TimeObj, GameDriveControlls, cameraSelection,
+                   AutoPassenger, isCargoAuto, isFreeMode, timerControler, pakingController, HelpTextController,
+                   ObjectTarget, PhotoTarget, CheckPointTarget, flash, FreePositions, help, OffroadTrack, HillyEnv,
+                   Environmen1CamPos, Environmen2CamPos, newStar)
+      TRUCK_METHODS(TgleGear, RacePressed, RaceUnPressed, CameraSwitch, ControllSwitch, inithelp,
+                    initRickShawAssets, SelectingVehicle, initPlayerPosition, DisSelectingVehicle, Stoppingehicle,
+                    StartObjectTargetTimer, StartCheckPointTargetTimer, GameOver, TimesUp, OutOfFuel, ResetTarget,
+                    JeepGameCompleted, ShowGameComplete, MangingStars, FinalGameComplete, TuKhichMeriPhoto,
+                    PausedClick, ResumedClick, RestartClick, NextClick, HomeClick, InitJeep, InitValues, InitLevels,
+                    ManageLevels, intEnvironment, InitRickShaw, InitFreeModeRickShaw, InitCameraSel);
 }
 TRUCK_REFLECT(TruckGamePlay);

@@ -5,7 +5,6 @@
 #include "engine/reflect/Registry.h"
 
 eng::Ref<MusicManager> MusicManager::instance;
-eng::Ref<AppSingleton> AppSingleton::instance;
 
 void MusicManager::Start() {
   if (instance && instance.get() != this) {
@@ -22,28 +21,7 @@ void MusicManager::Update() {
 }
 
 void MusicManager::reflect(eng::Registry& r) {
-  r.Component<MusicManager>("MusicManager").Base<eng::Behaviour>().Static("instance", &MusicManager::instance);
+  using Self = MusicManager;
+  r.Component<Self>("MusicManager").Base<eng::Behaviour>() TRUCK_STATICS(instance);
 }
 TRUCK_REFLECT(MusicManager);
-
-AppSingleton* AppSingleton::Instance() {
-  if (instance) return instance.get();
-  if (AppSingleton* found = eng::FindObjectOfType<AppSingleton>(true)) return found;
-  auto& o = eng::GameObject::Create("AppSingleton");
-  return &o.AddComponent<AppSingleton>();  // its Awake makes it the instance
-}
-
-void AppSingleton::Awake() {
-  if (instance && instance.get() != this) {
-    eng::Destroy(&gameObject());
-    return;
-  }
-  eng::Log::Info("This Will Get Called One Time Only, No Matter What Happens");
-  instance = this;
-  eng::DontDestroyOnLoad(gameObject());
-}
-
-void AppSingleton::reflect(eng::Registry& r) {
-  r.Component<AppSingleton>("AppSingleton").Base<eng::Behaviour>().Static("instance", &AppSingleton::instance);
-}
-TRUCK_REFLECT(AppSingleton);

@@ -19,12 +19,10 @@ void SoundController::ButtonClick() {
 }
 
 void SoundController::reflect(eng::Registry& r) {
-  r.Component<SoundController>("SoundController")
+  using Self = SoundController;
+  r.Component<Self>("SoundController")
       .Base<eng::Behaviour>()
-      .Field("ButtonAudioSource", &SoundController::ButtonAudioSource)
-      .Field("ButtonAudioClip", &SoundController::ButtonAudioClip)
-      .Field("photoAudioSource", &SoundController::photoAudioSource)
-      .Field("photoAudioClip", &SoundController::photoAudioClip)
-      .Method<&SoundController::ButtonClick>("ButtonClick");
+      TRUCK_FIELDS(ButtonAudioSource, ButtonAudioClip, photoAudioSource, photoAudioClip)
+      TRUCK_METHODS(ButtonClick);
 }
 TRUCK_REFLECT(SoundController);

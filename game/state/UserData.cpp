@@ -1,9 +1,10 @@
 #include "game/state/UserData.h"
 
 void DemoData::reflect(eng::Registry& r) {
-  r.RecordType<DemoData>("DemoData").Field("x", &DemoData::x).Field("y", &DemoData::y).Field("z", &DemoData::z).Field("name", &DemoData::name);
+  using Self = DemoData;
+  r.RecordType<Self>("DemoData") TRUCK_FIELDS(x, y, z, name);
 }
 TRUCK_REFLECT(DemoData);
 
-void UserData::reflect(eng::Registry& r) { r.RecordType<UserData>("UserData").Field("_iUser", &UserData::_iUser); }
+void UserData::reflect(eng::Registry& r) { using Self = UserData; r.RecordType<Self>("UserData") TRUCK_FIELDS(_iUser); }
 TRUCK_REFLECT(UserData);

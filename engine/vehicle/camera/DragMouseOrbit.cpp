@@ -56,22 +56,14 @@ void DragMouseOrbit::LateUpdate() {
 }
 
 void DragMouseOrbit::reflect(Registry& r) {
-  r.Component<DragMouseOrbit>("DragMouseOrbit")
+  using Self = DragMouseOrbit;
+  r.Component<Self>("DragMouseOrbit")
       .Base<Component>()
-      .Field("target", &DragMouseOrbit::target)
-      .Field("targetOffset", &DragMouseOrbit::targetOffset)
-      .Field("distance", &DragMouseOrbit::distance)
-      .Field("xSpeed", &DragMouseOrbit::xSpeed)
-      .Field("ySpeed", &DragMouseOrbit::ySpeed)
-      .Field("yMinLimit", &DragMouseOrbit::yMinLimit)
-      .Field("yMaxLimit", &DragMouseOrbit::yMaxLimit)
-      .Field("distanceMin", &DragMouseOrbit::distanceMin)
-      .Field("distanceMax", &DragMouseOrbit::distanceMax)
-      .Field("zoomSpeed", &DragMouseOrbit::zoomSpeed)
-      .Field("inertia", &DragMouseOrbit::inertia)
+      TRUCK_FIELDS(target, targetOffset, distance, xSpeed, ySpeed, yMinLimit, yMaxLimit, distanceMin, distanceMax,
+                   zoomSpeed, inertia)
       .Property<float>("yaw", [](const DragMouseOrbit& o) { return o.yaw(); })
       .Property<float>("pitch", [](const DragMouseOrbit& o) { return o.pitch(); })
-      .Method<&DragMouseOrbit::Place>("Place");
+      TRUCK_METHODS(Place);
 }
 
 TRUCK_REFLECT(DragMouseOrbit);

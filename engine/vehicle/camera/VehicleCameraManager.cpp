@@ -111,19 +111,15 @@ void VehicleCameraManager::LateUpdate() {
 }
 
 void VehicleCameraManager::reflect(Registry& r) {
-  r.Component<VehicleCameraManager>("VehicleCameraManager")
+  using Self = VehicleCameraManager;
+  r.Component<Self>("VehicleCameraManager")
       .Base<Component>()
       .Property<Ref<Transform>>("target", [](const VehicleCameraManager& m) { return Ref<Transform>(m.target()); },
                                 [](VehicleCameraManager& m, const Ref<Transform>& t) { m.SetTarget(t.get()); })
       .Property<int>("cameraMode", [](const VehicleCameraManager& m) { return m.cameraMode(); },
                      [](VehicleCameraManager& m, const int& v) { m.SetCameraMode(v); })
-      .Field("chaseComponent", &VehicleCameraManager::chaseComponent)
-      .Field("cockpitMarker", &VehicleCameraManager::cockpitMarker)
-      .Field("cockpitExteriorField", &VehicleCameraManager::cockpitExteriorField)
-      .Field("wheelMarker", &VehicleCameraManager::wheelMarker)
-      .Field("orbitDistance", &VehicleCameraManager::orbitDistance)
-      .Method<&VehicleCameraManager::Switch>("Switch")
-      .Method<&VehicleCameraManager::SetCameraMode>("SetCameraMode");
+      TRUCK_FIELDS(chaseComponent, cockpitMarker, cockpitExteriorField, wheelMarker, orbitDistance)
+      TRUCK_METHODS(Switch, SetCameraMode);
 }
 
 TRUCK_REFLECT(VehicleCameraManager);

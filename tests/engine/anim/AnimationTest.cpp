@@ -20,7 +20,8 @@ struct EventSink : Behaviour {
   void Show() { calls.emplace_back("Show", Time::time()); }
   void Done() { calls.emplace_back("Done", Time::time()); }
   static void reflect(Registry& r) {
-    r.Component<EventSink>("AnimTestEventSink").Base<Behaviour>().Method<&EventSink::Show>("Show").Method<&EventSink::Done>("Done");
+    using Self = EventSink;
+    r.Component<Self>("AnimTestEventSink").Base<Behaviour>() TRUCK_METHODS(Show, Done);
   }
 };
 TRUCK_REFLECT(EventSink);

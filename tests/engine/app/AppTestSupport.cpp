@@ -8,33 +8,20 @@ namespace apptest {
 int Probe::instances = 0;
 
 void ProbeRecord::reflect(eng::Registry& r) {
-  r.RecordType<ProbeRecord>("AppTestRecord").Field("laps", &ProbeRecord::laps).Field("driver", &ProbeRecord::driver);
+  using Self = ProbeRecord;
+  r.RecordType<Self>("AppTestRecord") TRUCK_FIELDS(laps, driver);
 }
 
 void Probe::reflect(eng::Registry& r) {
   r.Enum<ProbeMode>("AppTestMode", {{"Idle", ProbeMode::Idle}, {"Run", ProbeMode::Run}, {"Stop", ProbeMode::Stop}});
-  r.Component<Probe>("AppProbe")
+  using Self = Probe;
+  r.Component<Self>("AppProbe")
       .Base<eng::Behaviour>()
-      .Field("count", &Probe::count)
-      .Field("speed", &Probe::speed)
-      .Field("label", &Probe::label)
-      .Field("mode", &Probe::mode)
-      .Field("target", &Probe::target)
-      .Field("peer", &Probe::peer)
-      .Field("laps", &Probe::laps)
-      .Field("record", &Probe::record)
+      TRUCK_FIELDS(count, speed, label, mode, target, peer, laps, record)
       .Property<int>("starts", [](const Probe& p) { return p.starts; })
-      .Static("instances", &Probe::instances)
-      .Method<&Probe::Bump>("Bump")
-      .Method<&Probe::Add>("Add")
-      .Method<&Probe::Half>("Half")
-      .Method<&Probe::Rename>("Rename")
-      .Method<&Probe::Aim>("Aim")
-      .Method<&Probe::Pair>("Pair")
-      .Method<&Probe::Target>("Target")
-      .Method<&Probe::Boom>("Boom")
-      .Method<&Probe::Fail>("Fail")
-      .StaticMethod<&Probe::Grow>("Grow");
+      TRUCK_STATICS(instances)
+      TRUCK_METHODS(Bump, Add, Half, Rename, Aim, Pair, Target, Boom, Fail)
+      TRUCK_STATIC_METHODS(Grow);
 }
 
 void Wanderer::Update() { transform().Translate(eng::Vec3(eng::Random::Range(-1.0f, 1.0f), 0, 0), true); }

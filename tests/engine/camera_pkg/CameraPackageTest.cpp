@@ -19,7 +19,8 @@ struct ChaseFollower : Behaviour {
 struct CockpitMarker : Behaviour {
   Ref<GameObject> CarExterior;
   static void reflect(Registry& r) {
-    r.Component<CockpitMarker>("CockpitCamera").Base<Behaviour>().Field("CarExterior", &CockpitMarker::CarExterior);
+    using Self = CockpitMarker;
+    r.Component<Self>("CockpitCamera").Base<Behaviour>() TRUCK_FIELDS(CarExterior);
   }
 };
 struct WheelMarker : Behaviour {

@@ -14,7 +14,7 @@ namespace {
 struct Other : Behaviour {
   int pings = 0;
   void Ping() { ++pings; coretest::Events().push_back("other.Ping"); }
-  static void reflect(Registry& r) { r.Component<Other>("CoreTestOther").Base<Behaviour>().Method<&Other::Ping>("Ping"); }
+  static void reflect(Registry& r) { using Self = Other; r.Component<Self>("CoreTestOther").Base<Behaviour>() TRUCK_METHODS(Ping); }
 };
 TRUCK_REFLECT(Other);
 

@@ -34,7 +34,7 @@ struct Scheduler : Behaviour {
     co_await NextFrame{};
     coretest::Events().push_back("s.Routine");
   }
-  static void reflect(Registry& r) { r.Component<Scheduler>("CoreTestScheduler").Base<Behaviour>().Method<&Scheduler::Due>("Due"); }
+  static void reflect(Registry& r) { using Self = Scheduler; r.Component<Self>("CoreTestScheduler").Base<Behaviour>() TRUCK_METHODS(Due); }
 };
 TRUCK_REFLECT(Scheduler);
 

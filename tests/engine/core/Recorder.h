@@ -45,18 +45,11 @@ class Recorder : public eng::Behaviour {
   void Note(const std::string& what) { Events().push_back(label + "." + what); }
 
   static void reflect(eng::Registry& r) {
-    r.Component<Recorder>("Recorder")
+    using Self = Recorder;
+    r.Component<Self>("Recorder")
         .Base<eng::Behaviour>()
-        .Field("label", &Recorder::label)
-        .Field("count", &Recorder::count)
-        .Field("other", &Recorder::other)
-        .Field("peer", &Recorder::peer)
-        .Field("list", &Recorder::list)
-        .Method<&Recorder::Ping>("Ping")
-        .Method<&Recorder::TakeFloat>("TakeFloat")
-        .Method<&Recorder::TakeText>("TakeText")
-        .Method<&Recorder::TakeObject>("TakeObject")
-        .Method<&Recorder::Count>("Count");
+        TRUCK_FIELDS(label, count, other, peer, list)
+        TRUCK_METHODS(Ping, TakeFloat, TakeText, TakeObject, Count);
   }
 };
 

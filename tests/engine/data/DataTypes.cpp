@@ -6,31 +6,25 @@ int DataProbe::shared = 0;
 
 void DataProbe::reflect(eng::Registry& r) {
   r.Enum<DataMode>("DataMode", {{"Easy", DataMode::Easy}, {"Hard", DataMode::Hard}});
-  r.RecordType<DataReward>("DataReward").Field("coins", &DataReward::coins).Field("label", &DataReward::label);
-  r.Component<DataProbe>("DataProbe")
-      .Base<eng::Behaviour>()
-      .Field("count", &DataProbe::count)
-      .Field("speed", &DataProbe::speed)
-      .Field("label", &DataProbe::label)
-      .Field("flag", &DataProbe::flag)
-      .Field("mode", &DataProbe::mode)
-      .Field("offset", &DataProbe::offset)
-      .Field("target", &DataProbe::target)
-      .Field("peer", &DataProbe::peer)
-      .Field("timer", &DataProbe::timer)
-      .Field("list", &DataProbe::list)
-      .Field("numbers", &DataProbe::numbers)
-      .Field("reward", &DataProbe::reward)
-      .Field("rewards", &DataProbe::rewards)
-      .Static("shared", &DataProbe::shared)
-      .Property<int>("awakeCount", [](const DataProbe& p) { return p.awakeCount; });
+  {
+    using Self = DataReward;
+    r.RecordType<Self>("DataReward") TRUCK_FIELDS(coins, label);
+  }
+  {
+    using Self = DataProbe;
+    r.Component<Self>("DataProbe")
+        .Base<eng::Behaviour>()
+        TRUCK_FIELDS(count, speed, label, flag, mode, offset, target, peer, timer, list, numbers, reward, rewards)
+        TRUCK_STATICS(shared)
+        .Property<int>("awakeCount", [](const DataProbe& p) { return p.awakeCount; });
+  }
 }
 
 void DataTimer::reflect(eng::Registry& r) {
-  r.Component<DataTimer>("DataTimer")
+  using Self = DataTimer;
+  r.Component<Self>("DataTimer")
       .Base<eng::Behaviour>()
-      .Field("maxTime", &DataTimer::maxTime)
-      .Field("probe", &DataTimer::probe);
+      TRUCK_FIELDS(maxTime, probe);
 }
 
 TRUCK_REFLECT(DataProbe);

@@ -3,20 +3,16 @@
 namespace uitest {
 
 void Probe::reflect(eng::Registry& r) {
-  r.Component<Probe>("UiProbe")
+  using Self = Probe;
+  r.Component<Self>("UiProbe")
       .Base<eng::Behaviour>()
-      .Field("label", &Probe::label)
-      .Method<&Probe::Hit>("Hit")
-      .Method<&Probe::TakeInt>("TakeInt")
-      .Method<&Probe::TakeFloat>("TakeFloat")
-      .Method<&Probe::TakeText>("TakeText")
-      .Method<&Probe::TakeBool>("TakeBool")
-      .Method<&Probe::TakeObject>("TakeObject")
-      .Method<&Probe::TakeImage>("TakeImage");
+      TRUCK_FIELDS(label)
+      TRUCK_METHODS(Hit, TakeInt, TakeFloat, TakeText, TakeBool, TakeObject, TakeImage);
 }
 
 void ClickCounter::reflect(eng::Registry& r) {
-  r.Component<ClickCounter>("UiClickCounter").Base<eng::Behaviour>().Field("clicks", &ClickCounter::clicks);
+  using Self = ClickCounter;
+  r.Component<Self>("UiClickCounter").Base<eng::Behaviour>() TRUCK_FIELDS(clicks);
 }
 
 TRUCK_REFLECT(Probe);

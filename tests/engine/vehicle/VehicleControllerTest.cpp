@@ -164,16 +164,16 @@ class NamedConfig : public Behaviour {
   int raceInputValue = 0;
   int BrakeInputValue = 0;
   static void reflect(Registry& r) {
-    r.Component<NamedConfig>("VehicleCameraConfig")
+    using Self = NamedConfig;
+    r.Component<Self>("VehicleCameraConfig")
         .Base<Behaviour>()
-        .Field("raceInputValue", &NamedConfig::raceInputValue)
-        .Field("BrakeInputValue", &NamedConfig::BrakeInputValue);
+        TRUCK_FIELDS(raceInputValue, BrakeInputValue);
   }
 };
 class NamedPedal : public Behaviour {
  public:
   float input = 0.0f;
-  static void reflect(Registry& r) { r.Component<NamedPedal>("NamedPedal").Base<Behaviour>().Field("input", &NamedPedal::input); }
+  static void reflect(Registry& r) { using Self = NamedPedal; r.Component<Self>("NamedPedal").Base<Behaviour>() TRUCK_FIELDS(input); }
 };
 TRUCK_REFLECT(NamedConfig);
 TRUCK_REFLECT(NamedPedal);

@@ -2,6 +2,7 @@
 // shown, rating events reported before or after, and the rewarded-video coin grant.
 #include "game/ads/AdInitializer.h"
 #include "game/ads/AdInitializerJS.h"
+#include "game/framework/RatingDialogueHandler.h"
 #include "tests/game/play/GamePlayScene.h"
 
 using namespace gameplaytest;

@@ -2,11 +2,10 @@
 
 namespace drivingtest {
 void InputProbe::reflect(eng::Registry& r) {
-  r.Component<InputProbe>("DrivingInputProbe")
+  using Self = InputProbe;
+  r.Component<Self>("DrivingInputProbe")
       .Base<eng::Behaviour>()
-      .Method<&InputProbe::SetHorizontalInput>("SetHorizontalInput")
-      .Method<&InputProbe::SyncValue>("SyncValue")
-      .Method<&InputProbe::DisableAll>("DisableAll");
+      TRUCK_METHODS(SetHorizontalInput, SyncValue, DisableAll);
 }
 TRUCK_REFLECT(InputProbe);
 }  // namespace drivingtest

@@ -2,6 +2,7 @@
 // same data directory, with the wall clock set the way automation sets it.
 #include "engine/ui/EventSystem.h"
 #include "game/framework/RateUsDialogueDisplay.h"
+#include "game/framework/RatingDialogueHandler.h"
 #include "game/state/Keys.h"
 #include "tests/game/play/GamePlayScene.h"
 

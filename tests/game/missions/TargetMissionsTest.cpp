@@ -6,7 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/play/TargetMissions.h"
+#include "game/play/CheckPointController.h"
+#include "game/play/CheckPointHander.h"
+#include "game/play/ObjectController.h"
+#include "game/play/ObjectsHander.h"
+#include "game/play/photoCameraHandle.h"
+#include "game/play/PhotoController.h"
+#include "game/play/PhotosHander.h"
+#include "game/play/Timer.h"
 #include "tests/support/TestSupport.h"
 
 using namespace eng;
@@ -25,11 +32,10 @@ struct Reports : Behaviour {
   void TuKhichMeriPhoto() { ++photos; }
   void TimesUp() { ++timesUp; }
   static void reflect(Registry& r) {
-    r.Component<Reports>("MissionTestReports")
+    using Self = Reports;
+    r.Component<Self>("MissionTestReports")
         .Base<Behaviour>()
-        .Method<&Reports::JeepGameCompleted>("JeepGameCompleted")
-        .Method<&Reports::TuKhichMeriPhoto>("TuKhichMeriPhoto")
-        .Method<&Reports::TimesUp>("TimesUp");
+        TRUCK_METHODS(JeepGameCompleted, TuKhichMeriPhoto, TimesUp);
   }
 };
 TRUCK_REFLECT(Reports);

@@ -26,6 +26,7 @@
 #include "game/frontend/TAVOApplication.h"
 #include "game/play/Timer.h"
 #include "game/play/TruckGamePlay.h"
+#include "game/state/AppSingleton.h"
 #include "game/state/MusicManager.h"
 #include "tests/support/TestSupport.h"
 

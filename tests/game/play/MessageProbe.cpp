@@ -1,11 +1,9 @@
 #include "tests/game/play/MessageProbe.h"
 
 void MessageProbe::reflect(eng::Registry& r) {
-  r.Component<MessageProbe>("MessageProbe")
+  using Self = MessageProbe;
+  r.Component<Self>("MessageProbe")
       .Base<eng::Behaviour>()
-      .Method<&MessageProbe::SelectedCamera>("SelectedCamera")
-      .Method<&MessageProbe::ToggleGear>("ToggleGear")
-      .Method<&MessageProbe::RaceDidPressed>("RaceDidPressed")
-      .Method<&MessageProbe::RaceDidUnPressed>("RaceDidUnPressed");
+      TRUCK_METHODS(SelectedCamera, ToggleGear, RaceDidPressed, RaceDidUnPressed);
 }
 TRUCK_REFLECT(MessageProbe);

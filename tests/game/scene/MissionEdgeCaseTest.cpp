@@ -9,7 +9,12 @@
 #include "engine/core/Automation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/play/TargetMissions.h"
+#include "game/play/CheckPointController.h"
+#include "game/play/ObjectController.h"
+#include "game/play/ObjectsHander.h"
+#include "game/play/PhotoController.h"
+#include "game/play/PhotosHander.h"
+#include "game/play/Timer.h"
 #include "tests/game/play/GamePlayScene.h"
 
 using namespace gameplaytest;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/state/AppSingleton.h"
 #include "game/state/GameConstants.h"
 #include "game/state/Keys.h"
 #include "game/state/MusicManager.h"
