@@ -86,10 +86,10 @@ class Thrower : public Behaviour,
     (void)gone->name;
   }
   static void reflect(Registry& r) {
-    r.Component<Thrower>("GuardThrower")
+    using Self = Thrower;
+    r.Component<Self>("GuardThrower")
         .Base<Behaviour>()
-        .Method<&Thrower::Boom>("Boom")
-        .Method<&Thrower::BoomBool>("BoomBool");
+        TRUCK_METHODS(Boom, BoomBool);
   }
 
  private:

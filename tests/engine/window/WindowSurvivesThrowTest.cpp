@@ -32,7 +32,7 @@ class BrokenMenu : public Behaviour {
  public:
   Ref<GameObject> panel;  // never set: the panel it means to show does not exist
   void OnPlay() { panel->SetActive(true); }
-  static void reflect(Registry& r) { r.Component<BrokenMenu>("GuardBrokenMenu").Base<Behaviour>().Method<&BrokenMenu::OnPlay>("OnPlay"); }
+  static void reflect(Registry& r) { using Self = BrokenMenu; r.Component<Self>("GuardBrokenMenu").Base<Behaviour>() TRUCK_METHODS(OnPlay); }
 };
 TRUCK_REFLECT(BrokenMenu);
 
@@ -56,7 +56,7 @@ class Player : public Behaviour {
     }
     if (quitAfter && frames == 30) Application::Quit();
   }
-  static void reflect(Registry& r) { r.Component<Player>("GuardWindowPlayer").Base<Behaviour>().Field("frames", &Player::frames); }
+  static void reflect(Registry& r) { using Self = Player; r.Component<Self>("GuardWindowPlayer").Base<Behaviour>() TRUCK_FIELDS(frames); }
 };
 TRUCK_REFLECT(Player);
 
