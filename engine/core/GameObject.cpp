@@ -37,34 +37,47 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
   Log::Error(NameOf(method) + " of " + c.TypeName() + " on " + c.gameObject().name + ": " + e.what());
 }
 
-int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
-  // A one-entry cache of the receivers of the last message name: repeated sends (per-frame
-  // messages) skip the scan of every component's method table.
-  if (cache_.method != method || cache_.version != componentsVersion_) {
-    cache_.method = method;
+GameObject::MessageCache::Entry& GameObject::FillMessageCache(NameId method) {
+  if (cache_.version != componentsVersion_) {
     cache_.version = componentsVersion_;
-    cache_.count = 0;
-    cache_.overflow = false;
-    for (auto& c : components_) {
-      if (c->destroying_ || !c->type_) continue;
-      const MethodInfo* m = c->type_->Method(method);
-      if (!m || m->isStatic) continue;
-      if (cache_.count == MessageCache::kSize) {
-        cache_.overflow = true;
+    for (auto& e : cache_.entries) e.method = 0;
+  }
+  MessageCache::Entry& e = cache_.entries[cache_.next];
+  cache_.next = (cache_.next + 1) % MessageCache::kNames;
+  e.method = method;
+  e.count = 0;
+  for (auto& c : components_) {
+    if (c->destroying_ || !c->type_) continue;
+    const MethodInfo* m = c->type_->Method(method);
+    if (!m || m->isStatic) continue;
+    if (e.count == MessageCache::kReceivers) {
+      e.count = -1;
+      break;
+    }
+    e.receivers[e.count++] = c.get();
+  }
+  return e;
+}
+
+int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
+  MessageCache::Entry* entry = nullptr;
+  if (cache_.version == componentsVersion_)
+    for (auto& e : cache_.entries)
+      if (e.method == method) {
+        entry = &e;
         break;
       }
-      cache_.receivers[cache_.count++] = c.get();
-    }
-  }
-  if (cache_.overflow) return SendMessageSlow(method, arg, requireReceiver);
-  const int receivers = cache_.count;
+  if (!entry) [[unlikely]]
+    entry = &FillMessageCache(method);
+  if (entry->count < 0) return SendMessageSlow(method, arg, requireReceiver);
+  const int receivers = entry->count;
   if (receivers == 0) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
-  Component* targets[MessageCache::kSize];
+  Component* targets[MessageCache::kReceivers];
   // A receiver may change this object's components; a fixed-size copy stays a few moves.
-  for (int k = 0; k < MessageCache::kSize; ++k) targets[k] = cache_.receivers[k];
+  for (int k = 0; k < MessageCache::kReceivers; ++k) targets[k] = entry->receivers[k];
   const uint64_t version = componentsVersion_;
   const Handle self = handle();
   for (int i = 0; i < receivers; ++i) {
