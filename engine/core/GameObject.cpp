@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/reflect/Registry.h"
 
 namespace eng {
@@ -134,64 +135,8 @@ std::string GameObject::Path() const {
   return path;
 }
 
-namespace {
-// Walks "A/B/C" below `t`, considering only active objects when `activeOnly`.
-GameObject* WalkPath(GameObject* start, std::string_view rest, bool activeOnly) {
-  GameObject* cur = start;
-  while (!rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string_view seg = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    GameObject* next = nullptr;
-    for (Transform* c : cur->transform().children())
-      if (c->gameObject().name == seg && (!activeOnly || c->gameObject().activeInHierarchy())) {
-        next = &c->gameObject();
-        break;
-      }
-    if (!next) return nullptr;
-    cur = next;
-  }
-  return cur;
-}
-
-GameObject* FindByName(GameObject& o, std::string_view name) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (o.name == name) return &o;
-  for (Transform* c : o.transform().children())
-    if (GameObject* f = FindByName(c->gameObject(), name)) return f;
-  return nullptr;
-}
-}  // namespace
-
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-  const bool anchored = !nameOrPath.empty() && nameOrPath[0] == '/';
-  if (anchored) nameOrPath.remove_prefix(1);
-  const size_t slash = nameOrPath.find('/');
-  if (slash == std::string_view::npos && !anchored) {
-    for (GameObject* r : LoadedRoots())
-      if (GameObject* f = FindByName(*r, nameOrPath)) return f;
-    return nullptr;
-  }
-  const std::string_view first = nameOrPath.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-  for (GameObject* r : LoadedRoots()) {
-    if (!r->activeInHierarchy()) continue;
-    if (r->name == first)
-      if (GameObject* f = WalkPath(r, rest, true)) return f;
-  }
-  if (anchored) return nullptr;
-  // An unanchored path may start anywhere below the roots.
-  std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (o.name == first)
-      if (GameObject* f = WalkPath(&o, rest, true)) return f;
-    for (Transform* c : o.transform().children())
-      if (GameObject* f = search(c->gameObject())) return f;
-    return nullptr;
-  };
-  for (GameObject* r : LoadedRoots())
-    if (GameObject* f = search(*r)) return f;
-  return nullptr;
+  return ResolvePath(nameOrPath, LoadedScope(), {.activeOnly = true, .search = true});
 }
 
 namespace {
