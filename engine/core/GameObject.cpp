@@ -55,7 +55,8 @@ GameObject::MessageCache::Entry& GameObject::FillMessageCache(NameId method) {
       e.count = -1;
       break;
     }
-    e.receivers[e.count++] = c.get();
+    e.receivers[e.count] = c.get();
+    e.invoke[e.count++] = m->invoke;
   }
   return e;
 }
@@ -76,9 +77,14 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
+  // A receiver may change this object's components (and so the cache); a fixed-size copy
+  // stays a few moves.
   Component* targets[MessageCache::kReceivers];
-  // A receiver may change this object's components; a fixed-size copy stays a few moves.
-  for (int k = 0; k < MessageCache::kReceivers; ++k) targets[k] = entry->receivers[k];
+  bool (*thunks[MessageCache::kReceivers])(Component*, const Value&, Value*);
+  for (int k = 0; k < MessageCache::kReceivers; ++k) {
+    targets[k] = entry->receivers[k];
+    thunks[k] = entry->invoke[k];
+  }
   const uint64_t version = componentsVersion_;
   const Handle self = handle();
   for (int i = 0; i < receivers; ++i) {
@@ -87,10 +93,9 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
       if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
       if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
     }
-    const MethodInfo* m = c->type_->Method(method);
     bool ok;
     try {
-      ok = m->invoke(c, arg, nullptr);
+      ok = thunks[i](c, arg, nullptr);
     } catch (const std::exception& e) {
       ReportThrow(method, *c, e);
       ok = true;

@@ -97,6 +97,7 @@ class GameObject final : public Object {
       NameId method = 0;  // 0: unused (no method has id 0)
       int count = 0;      // -1: more than kReceivers
       Component* receivers[kReceivers];
+      bool (*invoke[kReceivers])(Component*, const Value&, Value*);  // each receiver's method thunk
     };
     uint64_t version = ~0ull;
     unsigned next = 0;  // the entry a new name replaces, round robin
