@@ -66,6 +66,25 @@ void BM_MessageByText(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageByText);
 
+// Two names sent in turn to one object, with state.range(0) further components that receive
+// neither, ahead of the receiver: each object remembers the receivers of a few names, so neither
+// send rescans the components.
+void BM_TwoNamesInTurn(benchmark::State& state) {
+  Engine e{EngineConfig{}};
+  e.NewScene("Bench");
+  auto& o = GameObject::Create("O");
+  for (int64_t i = 0; i < state.range(0); ++i) o.AddComponent<Bystander>();
+  o.AddComponent<Counter>();
+  const Name hit("Hit"), tick("Tick");
+  bool odd = false;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(o.SendMessage(odd ? tick.id : hit.id));
+    odd = !odd;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TwoNamesInTurn)->Arg(0)->Arg(10)->Arg(50);
+
 // A frame over 10,000 objects with a behaviour each; with state.range(0) set, each also has a
 // pending scheduled call that is not due for an hour.
 void BM_FrameWithPendingCalls(benchmark::State& state) {

@@ -1,11 +1,11 @@
 #include "engine/core/Automation.h"
 
-#include <charconv>
 #include <cstdint>
 #include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/reflect/Registry.h"
 
 namespace eng::automation {
@@ -16,24 +16,6 @@ std::map<std::string, Handler, std::less<>>& Handlers() {
   return h;
 }
 
-// The k of a "#k" segment; -1 when the rest is not a plain decimal number ("#x", "#1a", "#").
-int SegmentIndex(std::string_view seg) {
-  int k = 0;
-  const char* end = seg.data() + seg.size();
-  auto [ptr, ec] = std::from_chars(seg.data() + 1, end, k);
-  return ec == std::errc() && ptr == end && seg.size() > 1 && seg[1] != '-' ? k : -1;
-}
-
-GameObject* Child(GameObject& parent, std::string_view seg) {
-  const auto& kids = parent.transform().children();
-  if (!seg.empty() && seg[0] == '#') {
-    const int k = SegmentIndex(seg);
-    return k >= 0 && k < int(kids.size()) ? &kids[k]->gameObject() : nullptr;
-  }
-  for (Transform* t : kids)
-    if (t->gameObject().name == seg) return &t->gameObject();
-  return nullptr;
-}
 }  // namespace
 
 bool Register(const std::string& op, Handler handler) {
@@ -47,33 +29,7 @@ const Handler* Find(std::string_view op) {
 }
 
 GameObject* FindPath(std::string_view path) {
-  if (path.empty() || path[0] != '/') return nullptr;
-  path.remove_prefix(1);
-  const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  Engine& e = Engine::Current();
-  GameObject* cur = nullptr;
-  for (Scene* s : {&e.ActiveScene(), &e.PersistentScene()}) {
-    const auto& roots = s->roots();
-    if (!first.empty() && first[0] == '#') {
-      const int k = SegmentIndex(first);
-      if (s == &e.ActiveScene() && k >= 0 && k < int(roots.size())) cur = roots[k];
-    } else {
-      for (GameObject* r : roots)
-        if (r->name == first) {
-          cur = r;
-          break;
-        }
-    }
-    if (cur) break;
-  }
-  while (cur && !rest.empty()) {
-    const size_t sl = rest.find('/');
-    cur = Child(*cur, rest.substr(0, sl));
-    rest = sl == std::string_view::npos ? std::string_view{} : rest.substr(sl + 1);
-  }
-  return cur;
+  return ResolvePath(path, LoadedScope(), {.childIndex = true, .anchored = true});
 }
 
 const json& Require(const json& request, const char* field) {
@@ -131,7 +87,8 @@ std::string AddressablePath(const GameObject& object) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     const GameObject& o = t->gameObject();
     std::string segment = o.name;
-    const bool plain = o.name.find('/') == std::string::npos && (o.name.empty() || o.name[0] != '#');
+    // An empty name would read as a trailing or doubled "/".
+    const bool plain = !o.name.empty() && o.name.find('/') == std::string::npos && o.name[0] != '#';
     if (const Transform* p = t->parent()) {
       const auto& siblings = p->children();
       int index = 0, firstSame = -1;

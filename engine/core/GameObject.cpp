@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/reflect/Registry.h"
 
 namespace eng {
@@ -35,34 +36,53 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
              ValueKindName(arg) + " argument");
 }
 
-int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
-  // A one-entry cache of the receivers of the last message name: repeated sends (per-frame
-  // messages) skip the scan of every component's method table.
-  if (cache_.method != method || cache_.version != componentsVersion_) {
-    cache_.method = method;
+GameObject::MessageCache::Entry& GameObject::FillMessageCache(NameId method) {
+  if (cache_.version != componentsVersion_) {
     cache_.version = componentsVersion_;
-    cache_.count = 0;
-    cache_.overflow = false;
-    for (auto& c : components_) {
-      if (c->destroying_ || !c->type_) continue;
-      const MethodInfo* m = c->type_->Method(method);
-      if (!m || m->isStatic) continue;
-      if (cache_.count == MessageCache::kSize) {
-        cache_.overflow = true;
+    for (auto& e : cache_.entries) e.method = 0;
+  }
+  MessageCache::Entry& e = cache_.entries[cache_.next];
+  cache_.next = (cache_.next + 1) % MessageCache::kNames;
+  e.method = method;
+  e.count = 0;
+  for (auto& c : components_) {
+    if (c->destroying_ || !c->type_) continue;
+    const MethodInfo* m = c->type_->Method(method);
+    if (!m || m->isStatic) continue;
+    if (e.count == MessageCache::kReceivers) {
+      e.count = -1;
+      break;
+    }
+    e.receivers[e.count] = c.get();
+    e.invoke[e.count++] = m->invoke;
+  }
+  return e;
+}
+
+int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
+  MessageCache::Entry* entry = nullptr;
+  if (cache_.version == componentsVersion_)
+    for (auto& e : cache_.entries)
+      if (e.method == method) {
+        entry = &e;
         break;
       }
-      cache_.receivers[cache_.count++] = c.get();
-    }
-  }
-  if (cache_.overflow) return SendMessageSlow(method, arg, requireReceiver);
-  const int receivers = cache_.count;
+  if (!entry) [[unlikely]]
+    entry = &FillMessageCache(method);
+  if (entry->count < 0) return SendMessageSlow(method, arg, requireReceiver);
+  const int receivers = entry->count;
   if (receivers == 0) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
-  Component* targets[MessageCache::kSize];
-  // A receiver may change this object's components; a fixed-size copy stays a few moves.
-  for (int k = 0; k < MessageCache::kSize; ++k) targets[k] = cache_.receivers[k];
+  // A receiver may change this object's components (and so the cache); a fixed-size copy
+  // stays a few moves.
+  Component* targets[MessageCache::kReceivers];
+  bool (*thunks[MessageCache::kReceivers])(Component*, const Value&, Value*);
+  for (int k = 0; k < MessageCache::kReceivers; ++k) {
+    targets[k] = entry->receivers[k];
+    thunks[k] = entry->invoke[k];
+  }
   const uint64_t version = componentsVersion_;
   const Handle self = handle();
   for (int i = 0; i < receivers; ++i) {
@@ -71,9 +91,8 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
       if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
       if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
     }
-    const MethodInfo* m = c->type_->Method(method);
     bool ok = true;
-    Guarded(*c, method, [&] { ok = m->invoke(c, arg, nullptr); });
+    Guarded(*c, method, [&] { ok = thunks[i](c, arg, nullptr); });
     if (!ok) [[unlikely]]
       ReportBadArgument(method, *c, arg);
   }
@@ -110,64 +129,8 @@ std::string GameObject::Path() const {
   return path;
 }
 
-namespace {
-// Walks "A/B/C" below `t`, considering only active objects when `activeOnly`.
-GameObject* WalkPath(GameObject* start, std::string_view rest, bool activeOnly) {
-  GameObject* cur = start;
-  while (!rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string_view seg = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    GameObject* next = nullptr;
-    for (Transform* c : cur->transform().children())
-      if (c->gameObject().name == seg && (!activeOnly || c->gameObject().activeInHierarchy())) {
-        next = &c->gameObject();
-        break;
-      }
-    if (!next) return nullptr;
-    cur = next;
-  }
-  return cur;
-}
-
-GameObject* FindByName(GameObject& o, std::string_view name) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (o.name == name) return &o;
-  for (Transform* c : o.transform().children())
-    if (GameObject* f = FindByName(c->gameObject(), name)) return f;
-  return nullptr;
-}
-}  // namespace
-
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-  const bool anchored = !nameOrPath.empty() && nameOrPath[0] == '/';
-  if (anchored) nameOrPath.remove_prefix(1);
-  const size_t slash = nameOrPath.find('/');
-  if (slash == std::string_view::npos && !anchored) {
-    for (GameObject* r : LoadedRoots())
-      if (GameObject* f = FindByName(*r, nameOrPath)) return f;
-    return nullptr;
-  }
-  const std::string_view first = nameOrPath.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-  for (GameObject* r : LoadedRoots()) {
-    if (!r->activeInHierarchy()) continue;
-    if (r->name == first)
-      if (GameObject* f = WalkPath(r, rest, true)) return f;
-  }
-  if (anchored) return nullptr;
-  // An unanchored path may start anywhere below the roots.
-  std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (o.name == first)
-      if (GameObject* f = WalkPath(&o, rest, true)) return f;
-    for (Transform* c : o.transform().children())
-      if (GameObject* f = search(c->gameObject())) return f;
-    return nullptr;
-  };
-  for (GameObject* r : LoadedRoots())
-    if (GameObject* f = search(*r)) return f;
-  return nullptr;
+  return ResolvePath(nameOrPath, LoadedScope(), {.activeOnly = true, .search = true});
 }
 
 namespace {

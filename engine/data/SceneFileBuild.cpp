@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/data/ContentFile.h"
 #include "engine/data/PrefabCache.h"
 #include "engine/reflect/Registry.h"
@@ -425,19 +426,9 @@ bool SceneFileBuild::ApplyOverrides(const InstanceOverrides& rec) {
       return Fail(file, rec.root->Path(), "overrides: expected an object keyed by paths inside the instance");
     for (auto it = overrideSet->begin(); it != overrideSet->end(); ++it) {
       // Override keys are paths of names below the instance root; "" is the root.
-      GameObject* target = rec.root;
-      std::string_view rest = it.key();
-      while (target && !rest.empty()) {
-        const size_t slash = rest.find('/');
-        GameObject* next = nullptr;
-        for (Transform* c : target->transform().children())
-          if (c->gameObject().name == rest.substr(0, slash)) {
-            next = &c->gameObject();
-            break;
-          }
-        target = next;
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-      }
+      PathScope below;
+      below.from = rec.root;
+      GameObject* target = ResolvePath(it.key(), below, {});
       if (!target) return Fail(file, rec.root->Path(), "overrides: no object \"" + it.key() + "\" in the instance");
       if (!it->is_object()) return Fail(file, target->Path(), "overrides: expected an object");
       for (auto p = it->begin(); p != it->end(); ++p) {
@@ -469,15 +460,11 @@ bool SceneFileBuild::ApplyComponentOverrides(GameObject& target, const json& ove
   for (auto it = overrideSet.begin(); it != overrideSet.end(); ++it) {
     // "Timer" is the first Timer on the object, "Timer[1]" the second.
     const std::string& key = it.key();
-    std::string typeName = key;
+    std::string_view typeText;
     int index = 0;
-    if (const size_t open = key.find('['); open != std::string::npos && key.back() == ']') {
-      typeName = key.substr(0, open);
-      const std::string digits = key.substr(open + 1, key.size() - open - 2);
-      if (digits.empty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return Fail(file, target.Path(), "overrides: \"" + key + "\" is not Type or Type[index]");
-      index = std::stoi(digits);
-    }
+    if (!SplitComponentSuffix(key, typeText, index))
+      return Fail(file, target.Path(), "overrides: \"" + key + "\" is not Type or Type[index]");
+    const std::string typeName(typeText);
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type || type->kind != TypeInfo::Kind::Component)
       return Fail(file, target.Path(), "unknown component type " + typeName);
@@ -540,50 +527,15 @@ GameObject* SceneFileBuild::ChildNamed(const GameObject* parent, std::string_vie
 }
 
 GameObject* SceneFileBuild::FindPath(std::string_view path, GameObject* holder, const Scope* scope, std::string& error) {
-  std::string_view rest = path;
-  GameObject* cur = nullptr;  // nullptr with `atTop`: above the scene's roots
-  bool atTop = false;
-  if (rest.starts_with('/')) {
-    rest.remove_prefix(1);
-    cur = scope->root;  // a prefab's paths start at its own root
-    atTop = !cur;
-  } else if (rest.starts_with('.')) {
-    cur = holder;
-  } else {
-    error = "\"" + std::string(path) + "\": a reference path starts with /, ./ or ../";
-    return nullptr;
-  }
-  auto isScopeRoot = [&](const GameObject* o) {
-    return scope->root ? o == scope->root : o->transform().parent() == nullptr;
+  PathScope where;
+  where.root = scope->root;  // a prefab's paths start at its own root
+  where.from = holder;
+  where.topName = scope->prefab ? "prefab's root" : "scene's roots";
+  where.childNamed = [](void* build, const GameObject* parent, std::string_view name) {
+    return static_cast<SceneFileBuild*>(build)->ChildNamed(parent, name);
   };
-  while (!rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string_view seg = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    if (seg.empty()) {
-      error = "\"" + std::string(path) + "\": empty name in the path";
-      return nullptr;
-    }
-    if (seg == ".") continue;
-    if (seg == "..") {
-      if (atTop || isScopeRoot(cur)) {
-        error = "\"" + std::string(path) + "\" climbs above the " + (scope->prefab ? "prefab's root" : "scene's roots");
-        return nullptr;
-      }
-      cur = &cur->transform().parent()->gameObject();
-      continue;
-    }
-    GameObject* next = ChildNamed(atTop ? nullptr : cur, seg);
-    if (!next) {
-      error = "no object at " + std::string(path);
-      if (!path.starts_with('/')) error += " (from " + holder->Path() + ")";
-      return nullptr;
-    }
-    cur = next;
-    atTop = false;
-  }
-  if (!cur) error = "no object at " + std::string(path);
-  return cur;
+  where.context = this;
+  return ResolvePath(path, where, {.relative = true, .anchored = true, .strict = true}, &error);
 }
 
 }  // namespace eng
