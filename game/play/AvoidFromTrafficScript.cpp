@@ -5,7 +5,7 @@
 #include "game/play/LevelReports.h"
 
 void AvoidFromTrafficScript::OnCollisionEnter(const eng::Collision& collision) {
-  if (IsTrafficAvoidCheck && collision.gameObject && collision.gameObject->CompareTag("TrafficCar"))
+  if (IsTrafficAvoidCheck && HitTagged(collision, "TrafficCar"))
     ReportToLevelController("GameOver");
 }
 

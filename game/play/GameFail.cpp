@@ -4,9 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Members.h"
 #include "engine/reflect/Registry.h"
+#include "game/play/LevelReports.h"
 
 void GameFail::OnCollisionEnter(const eng::Collision& collision) {
-  if (collision.gameObject && collision.gameObject->CompareTag("Player")) Invoke("PlayerOnGround", 1.5f);
+  if (HitTagged(collision, "Player")) Invoke("PlayerOnGround", 1.5f);
 }
 
 void GameFail::PlayerOnGround() {

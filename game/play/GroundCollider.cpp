@@ -3,9 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Members.h"
 #include "engine/reflect/Registry.h"
+#include "game/play/LevelReports.h"
 
 void GroundCollider::OnCollisionEnter(const eng::Collision& collision) {
-  if (flag || !collision.gameObject || !collision.gameObject->CompareTag("GroundCollider")) return;
+  if (flag || !HitTagged(collision, "GroundCollider")) return;
   flag = true;
   eng::Log::Info("Game Over");
   Invoke("GameOver", 3);

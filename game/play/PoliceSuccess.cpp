@@ -4,7 +4,7 @@
 #include "game/play/LevelReports.h"
 
 void PoliceSuccess::OnCollisionEnter(const eng::Collision& collision) {
-  if (collision.gameObject && collision.gameObject->CompareTag("Player")) ReportToLevelController("GameOver");
+  if (HitTagged(collision, "Player")) ReportToLevelController("GameOver");
 }
 
 void PoliceSuccess::reflect(eng::Registry& r) { r.Component<PoliceSuccess>("PoliceSuccess").Base<eng::Behaviour>(); }

@@ -42,10 +42,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import hud, tasks, vehicles, worlds  # noqa: E402
+from truck import encounters, hud, tasks, vehicles, worlds  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
 from truck.worlds import HILLY, OFFROAD_ORIGIN  # noqa: E402
+
+
+def task_root(i, p, yaw):
+    components, extras = encounters.task_extras(i, p, yaw)
+    return obj(f"Task{i}", components, tasks.mission_objects(i, p, yaw) + extras, pos=p, rot=(0, yaw, 0), active=False)
 
 
 def gameplay_scene():
@@ -150,8 +155,7 @@ def gameplay_scene():
         obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=hud.vehicle_overrides()) for v in VEHICLES]),
         obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
-        obj("Tasks", children=[obj(f"Task{i}", pos=p, rot=(0, yaw, 0), active=False, children=tasks.mission_objects(i, p, yaw))
-                               for i, (p, yaw) in enumerate(starts)]),
+        obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
         obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
         hud.canvas(),

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarAIControl.h"
 #include "engine/vehicle/NavMeshAgent.h"
 #include "engine/vehicle/VehicleController.h"
@@ -156,7 +157,13 @@ TEST_F(TriggerTest, CarAiPoliceIsPointedAtTheChaseTargetAndResetsToTheTaggedPlac
   auto& catcher = GameObject::Create("PoliceBody").AddComponent<PoliceSuccess>();
   catcher.OnCollisionEnter(Touch(Body("Wall", "Untagged")));
   EXPECT_TRUE(outcomes->heard.empty());
-  catcher.OnCollisionEnter(Touch(Body("Truck", "Player")));
+  // The vehicle is tagged; its colliders sit on an untagged child and ride on its rigid body.
+  auto& truck = GameObject::Create("Truck");
+  truck.tag = "Player";
+  truck.AddComponent<Rigidbody>();
+  auto& hull = GameObject::Create("Body", &truck.transform());
+  hull.tag = "Car Collider";
+  catcher.OnCollisionEnter(Touch(hull.AddComponent<BoxCollider>()));
   EXPECT_EQ(outcomes->heard, std::vector<std::string>{"GameOver"});
 }
 

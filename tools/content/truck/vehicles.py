@@ -114,6 +114,9 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
     ]
     root = [
         comp("Rigidbody", mass=mass, centerOfMass=phys["centerOfMass"], angularDrag=0.1),
+        # A sensor on the tagged vehicle itself, for the trigger volumes that ask for "Player" (the
+        # pickup place, the finish line); it rides on the body and touches nothing.
+        comp("BoxCollider", isTrigger=True, size=vec(2.4, cabin_h + 1.2, length + 0.2), center=vec(0, 0.6 + (cabin_h + 1.2) / 2, 0)),
         comp("VehicleController", maxMotorTorque=phys["motor"], topSpeed=25),
         comp("VehicleCameraConfig", distance=cam_distance, height=cam_height),
         comp("TruckControlSwich"),
