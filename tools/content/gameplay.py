@@ -29,6 +29,7 @@ The scene's layout (what lives where, and how to add a task) is described in doc
                           with its checkpoints, objects and photo points (truck/tasks.py)
     /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider)
     /AutoPassenger        the seated passenger figure used by the passenger tasks
+    /BelowWorld           the ground below both worlds, tagged "GroundCollider": falling onto it fails
     /Canvas               the HUD, the driving controls and the result and pause panels (truck/hud.py)
 
 How to author a task's route and targets: docs/content.md, "Authoring a task".
@@ -158,6 +159,8 @@ def gameplay_scene():
         obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
         obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
+        # Whatever falls off the edge of a world lands here; a vehicle that does fails its task.
+        obj("BelowWorld", [comp("BoxCollider", size=[4000, 2, 4000])], pos=(500, -40, 0), tag="GroundCollider"),
         hud.canvas(),
     ]
     return {"objects": objects}

@@ -146,4 +146,57 @@ TEST(PolicePlay, WaitingForThePoliceEndsTheTaskWhenTheyTouch) {
   EXPECT_LT(Flat(game.Position(Root(12) + "/PoliceCar"), game.Position(VehiclePath(0))), 7) << "caught by contact";
 }
 
+TEST(TrafficPlay, TheTrafficTaskArmsTheVehicleAndATrafficCrashEndsIt) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(16, 2);
+  EXPECT_TRUE(game.Get(VehiclePath(2), "AvoidFromTrafficScript", "IsTrafficAvoidCheck").get<bool>());
+  const Vec3 trafficStart = game.Position(Root(16) + "/Traffic0");
+  game.StepGame(5);
+  EXPECT_GT(Flat(game.Position(Root(16) + "/Traffic0"), trafficStart), 30) << "the traffic drives round its loop";
+  // Parked on the road, the vehicle is run into by the traffic coming round again.
+  for (int i = 0; i < 300 && !game.Shown(kGameOver); ++i) game.Step(60);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  const Vec3 at = game.Position(VehiclePath(2));
+  EXPECT_LT(std::min(Flat(at, game.Position(Root(16) + "/Traffic0")), Flat(at, game.Position(Root(16) + "/Traffic1"))), 8)
+      << "run into by a traffic truck";
+}
+
+TEST(TrafficPlay, ElsewhereTrafficContactIsNotArmed) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(0, 2);
+  EXPECT_FALSE(game.Get(VehiclePath(2), "AvoidFromTrafficScript", "IsTrafficAvoidCheck").get<bool>());
+  EXPECT_FALSE(game.Exists(Root(16) + "/Traffic0")) << "only the chosen task's objects are kept";
+}
+
+TEST(GroundPlay, DrivingOffTheEdgeOfTheWorldEndsTheTaskThreeSecondsAfterLanding) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(6, 0);
+  // West along the cross road to its end and on toward the hill world's western edge (x = -400),
+  // through the pickup bay without stopping; then straight off the edge.
+  const eng::AutopilotResult drive =
+      game.Drive(0, {{0, 0, -9.1f}, {-60, 0, 1.7f}, {-120, 0, 10.9f}, {-180, 0, 10.1f}, {-240, 0, 0}, {-340, 0, 0}});
+  ASSERT_TRUE(drive.arrived) << drive.error << " at " << drive.position.x << ", " << drive.position.z;
+  if (!game.Shown(kDrive + "/GearButton/FwdDrive")) game.Ok({{"op", "click"}, {"path", kDrive + "/GearButton"}});
+  const int64_t mark = game.LogMark();
+  ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "down"));
+  bool landed = false;
+  for (int i = 0; i < 200 && !landed; ++i) {
+    game.Step(10);
+    landed = game.Position(VehiclePath(0)).y < -30;
+  }
+  game.Pointer(kDrive + "/RaceButton", "up");
+  ASSERT_TRUE(landed) << "fell off the world";
+  game.StepGame(2);
+  EXPECT_FALSE(game.Shown(kGameOver)) << "the failure comes 3 s after the landing";
+  for (int i = 0; i < 120 && !game.Shown(kGameOver); ++i) game.Step(10);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  const json log = game.Ok({{"op", "log"}, {"since", mark}});
+  int reports = 0;
+  for (const json& l : log["lines"]) reports += l["text"] == "Game Over";
+  EXPECT_EQ(reports, 1) << "the ground contact is reported once";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 """The tasks decided by meeting someone rather than by a chain of targets alone: the passenger
-pickups (tasks 6 and 15), the race against a rival truck (task 9) and the police chase (task 12).
+pickups (tasks 6 and 15), the race against a rival truck (task 9), the police chase (task 12) and
+the traffic on the hill loop (task 16).
 Each function returns the children of its task's root, in the root's own frame, and a route of
 road points (scene space) that a driver can follow: the level's bots read it from the Route object.
 How these tasks are put together: docs/content.md, "Passenger, race and chase tasks"."""
@@ -136,7 +137,7 @@ def passenger_task(task, origin, origin_yaw):
 def ai_vehicle(name, colour, tag, components, body_tag="Untagged"):
     """A truck of the first showroom kind driven by the car AI: no cargo, no driving panel, its
     own colour and tags."""
-    v = copy.deepcopy(vehicle_prefab(0, name, colour, *VEHICLES[0][2:]))
+    v = copy.deepcopy(vehicle_prefab(name, name, colour, *VEHICLES[0][2:]))  # its own body material
     v["name"] = name
     v["tag"] = tag
     v["components"] = [c for c in v["components"] if c["type"] in ("Rigidbody", "VehicleController", "BoxCollider")]
@@ -185,6 +186,37 @@ def police_task(task, origin, origin_yaw):
     return [police, obj("PoliceResetPoint", pos=local(reset_at, 0, origin, origin_yaw)[0], tag="PoliceResetPoint")]
 
 
+TRAFFIC_TASK = 16
+# Traffic on the task's loop road, going its way ahead of the player: (metres ahead of the start, speed).
+TRAFFIC = [(60, 14.0), (700, 10.0)]
+TRAFFIC_COLOURS = [[0.95, 0.85, 0.2, 1], [0.85, 0.45, 0.1, 1]]
+PLAYER_VEHICLES = ["PlainTruck", "CrateTruck", "FlatbedTruck", "TipperTruck"]
+
+
+def traffic_task(task, origin, origin_yaw):
+    """Traffic trucks tagged "TrafficCar" driving round the task's loop for good; the root's check
+    arms the player's vehicles against touching them."""
+    road, s0, direction = route_start(task)
+    base = f"/Tasks/Task{task}"
+    n = int(road.length // ROUTE_STEP)
+    loop = [along(task, ROUTE_STEP * (i + 1))[0] for i in range(n)]
+    cars = []
+    for k, (ahead, speed) in enumerate(TRAFFIC):
+        first = int(ahead // ROUTE_STEP)  # the first loop point past the car
+        order = list(range(first, n)) + list(range(0, first))
+        car = ai_vehicle(f"Traffic{k}", TRAFFIC_COLOURS[k], "TrafficCar", [
+            comp("CarAIControl", maxSpeed=speed, stopDistance=3, routeRadius=8, loop=True,
+                 route=[f"{base}/TrafficRoute/P{i}" for i in order]),
+        ], body_tag="TrafficCar")
+        at, yaw = along(task, ahead)
+        p, r = local(at, yaw, origin, origin_yaw)
+        car["transform"] = {"position": vec(*p), "rotation": vec(*r)}
+        cars.append(car)
+    check = comp("TrafficEnablingCheck", **{f"Jeep{i + 1}": f"/Vehicles/{v}" for i, v in enumerate(PLAYER_VEHICLES)})
+    route = obj("TrafficRoute", children=[obj(f"P{i}", pos=local(p, 0, origin, origin_yaw)[0]) for i, p in enumerate(loop)])
+    return [check], cars + [route]
+
+
 def task_extras(task, origin, origin_yaw):
     """The components of a task's root and the children added beside its target chains."""
     if task in PASSENGER_TASKS:
@@ -193,4 +225,6 @@ def task_extras(task, origin, origin_yaw):
         return race_task(task, origin, origin_yaw)
     if task == POLICE_TASK:
         return [], police_task(task, origin, origin_yaw)
+    if task == TRAFFIC_TASK:
+        return traffic_task(task, origin, origin_yaw)
     return [], []

@@ -110,6 +110,7 @@ def vehicle_overrides():
             "steeringWheel": f"{DRIVE}/Steering/Rim",
         },
         "VehicleCameraConfig": {"FwdDrive": f"{DRIVE}/GearButton/FwdDrive", "BwdDrive": f"{DRIVE}/GearButton/BwdDrive"},
+        "GroundCollider": {"gp": CONTROLLER},
     }}}
 
 

@@ -120,6 +120,10 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         comp("VehicleController", maxMotorTorque=phys["motor"], topSpeed=25),
         comp("VehicleCameraConfig", distance=cam_distance, height=cam_height),
         comp("TruckControlSwich"),
+        # Falling onto the ground below the worlds fails the task; so does touching traffic, once a
+        # traffic task arms it.
+        comp("GroundCollider"),
+        comp("AvoidFromTrafficScript"),
     ]
     # Cargo first: the level controller takes the vehicle's first child as its cargo groups.
     return obj(name, root, tag="Player", children=[
