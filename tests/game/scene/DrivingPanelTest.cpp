@@ -108,8 +108,19 @@ TEST_P(DrivingPanel, TheChaseCameraTakesTheVehiclesNumbersAndTheHudButtonsActOnI
   ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
   EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Orbit));
   EXPECT_TRUE(eng::Log::Contains("Camera Click"));
+  // On to the driver's seat, with the body's shell hidden and its colliders kept, then beside a
+  // wheel, and round to the chase view again.
   ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
-  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Chase)) << "no cockpit or wheel view to go to";
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Cockpit));
+  EXPECT_FALSE(Shown(vehicle + "/Body/Shell"));
+  EXPECT_TRUE(Shown(vehicle + "/Body"));
+  EXPECT_TRUE(Shown(vehicle + "/Cockpit/SteeringColumn/SteeringWheel"));
+  EXPECT_EQ(At("/CameraRig").transform().GetPosition(), At(vehicle + "/Cockpit/CockpitView").transform().GetPosition());
+  ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Wheel));
+  EXPECT_TRUE(Shown(vehicle + "/Body/Shell"));
+  ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Chase));
 
   // The wheel models sit on their wheels' suspension.
   for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
