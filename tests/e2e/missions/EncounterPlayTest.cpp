@@ -199,4 +199,25 @@ TEST(GroundPlay, DrivingOffTheEdgeOfTheWorldEndsTheTaskThreeSecondsAfterLanding)
   EXPECT_EQ(reports, 1) << "the ground contact is reported once";
 }
 
+TEST(IntroPlay, TaskThreeOpensWithItsStagedSceneThenHandsOver) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(3, 0);
+  const std::string intro = Root(3) + "/Intro";
+  EXPECT_TRUE(game.Shown(intro + "/IntroCam"));
+  EXPECT_TRUE(game.Shown(intro + "/Staged"));
+  EXPECT_FALSE(game.Shown(Root(3) + "/Checkpoints"));
+  EXPECT_FALSE(game.Shown(kDrive));
+  const Vec3 runaway = game.Position(intro + "/Staged/Runaway");
+  game.StepGame(5.5);
+  EXPECT_LT(Flat(game.Position(intro + "/Staged/Runaway"), runaway), 0.01f) << "still before 6 s";
+  game.StepGame(2);
+  EXPECT_GT(Flat(game.Position(intro + "/Staged/Runaway"), runaway), 2) << "driving off after 6 s";
+  game.StepGame(3);
+  EXPECT_FALSE(game.Shown(intro));
+  EXPECT_TRUE(game.Shown(Root(3) + "/Checkpoints"));
+  EXPECT_TRUE(game.Shown(kDrive));
+  EXPECT_FLOAT_EQ(game.TimeScale(), 1);
+}
+
 }  // namespace

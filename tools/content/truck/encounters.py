@@ -1,6 +1,6 @@
 """The tasks decided by meeting someone rather than by a chain of targets alone: the passenger
 pickups (tasks 6 and 15), the race against a rival truck (task 9), the police chase (task 12) and
-the traffic on the hill loop (task 16).
+the traffic on the hill loop (task 16); and task 3's staged opening.
 Each function returns the children of its task's root, in the root's own frame, and a route of
 road points (scene space) that a driver can follow: the level's bots read it from the Route object.
 How these tasks are put together: docs/content.md, "Passenger, race and chase tasks"."""
@@ -217,6 +217,40 @@ def traffic_task(task, origin, origin_yaw):
     return [check], cars + [route]
 
 
+INTRO_TASK = 3
+
+
+def intro_task(task, origin, origin_yaw):
+    """Task 3's opening: for 10 s its own camera watches two trucks squaring up on the track
+    while the checkpoints and the driving panel wait hidden; at 6 s one of them drives off."""
+    base = f"/Tasks/Task{task}"
+    ahead, yaw = along(task, 45)
+    pos, rot = local(ahead, yaw, origin, origin_yaw)
+
+    def truck(name, colour, at, heading, extra=None):
+        body = {"name": f"IntroBody{name}", "color": colour}
+        return obj(name, extra or [], [
+            box("Chassis", (2.0, 0.4, 4.4), (0, 0.75, 0), "Chassis"),
+            box("Cabin", (2.2, 1.3, 1.9), (0, 1.6, 1.2), body),
+            box("Bed", (2.1, 0.5, 2.3), (0, 1.2, -1.0), body),
+        ] + [cylinder(f"Tyre{k}", 0.95, 0.42, (x, 0.48, z), "Tyre", rot=(0, 0, 90))
+             for k, (x, z) in enumerate(((-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)))], pos=at, rot=(0, heading, 0))
+
+    staged = obj("Staged", children=[
+        truck("Runaway", [0.8, 0.1, 0.1, 1], (-3, 0, 0), 0, [comp("MoveScript")]),
+        truck("Challenger", [0.1, 0.1, 0.1, 1], (3, 0, 6), 200),
+    ], active=False)
+    cam_at = (14.0, 6.0, -10.0)
+    look_yaw = math.degrees(math.atan2(-cam_at[0], -cam_at[2]))
+    look_pitch = math.degrees(math.atan2(cam_at[1] - 1, math.hypot(cam_at[0], cam_at[2])))
+    camera = obj("IntroCam", [comp("Camera", fieldOfView=50, depth=2, farClipPlane=900, backgroundColor=[0.55, 0.7, 0.88, 1])],
+                 pos=cam_at, rot=(look_pitch, look_yaw, 0), active=False)
+    intro = comp("InitialObjectOfLev3", InitialCam=f"{base}/Intro/IntroCam",
+                 ObjectsToHideFirst=[f"{base}/Checkpoints", "/Canvas/GameDriveControlls"],
+                 FightingObjects=f"{base}/Intro/Staged", MoveScript=f"{base}/Intro/Staged/Runaway")
+    return [obj("Intro", [intro], [camera, staged], pos=pos, rot=rot)]
+
+
 def task_extras(task, origin, origin_yaw):
     """The components of a task's root and the children added beside its target chains."""
     if task in PASSENGER_TASKS:
@@ -227,4 +261,6 @@ def task_extras(task, origin, origin_yaw):
         return [], police_task(task, origin, origin_yaw)
     if task == TRAFFIC_TASK:
         return traffic_task(task, origin, origin_yaw)
+    if task == INTRO_TASK:
+        return [], intro_task(task, origin, origin_yaw)
     return [], []
