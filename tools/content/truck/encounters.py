@@ -233,11 +233,15 @@ def intro_task(task, origin, origin_yaw):
             box("Chassis", (2.0, 0.4, 4.4), (0, 0.75, 0), "Chassis"),
             box("Cabin", (2.2, 1.3, 1.9), (0, 1.6, 1.2), body),
             box("Bed", (2.1, 0.5, 2.3), (0, 1.2, -1.0), body),
-        ] + [cylinder(f"Tyre{k}", 0.95, 0.42, (x, 0.48, z), "Tyre", rot=(0, 0, 90))
-             for k, (x, z) in enumerate(((-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)))], pos=at, rot=(0, heading, 0))
+        ] + [obj(f"Wheel{k}", pos=(x, 0.48, z), children=[
+                 cylinder("Tyre", 0.95, 0.42, (0, 0, 0), "Tyre", rot=(0, 0, 90)),
+                 box("Hubcap", (0.44, 0.5, 0.12), (0, 0, 0), "Rim"),
+             ]) for k, (x, z) in enumerate(((-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)))], pos=at, rot=(0, heading, 0))
 
     staged = obj("Staged", children=[
-        truck("Runaway", [0.8, 0.1, 0.1, 1], (-3, 0, 0), 0, [comp("MoveScript")]),
+        # RotationScript spins the runaway's wheels about their axles.
+        truck("Runaway", [0.8, 0.1, 0.1, 1], (-3, 0, 0), 0, [
+            comp("MoveScript"), comp("RotationScript", Wheels=[f"{base}/Intro/Staged/Runaway/Wheel{k}" for k in range(4)])]),
         truck("Challenger", [0.1, 0.1, 0.1, 1], (3, 0, 6), 200),
     ], active=False)
     cam_at = (14.0, 6.0, -10.0)

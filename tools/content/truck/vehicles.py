@@ -125,6 +125,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         comp("GroundCollider"),
         comp("AvoidFromTrafficScript"),
         comp("SteeringWheelRotation", steerWheel="./Cockpit/SteeringColumn/SteeringWheel", RB="."),
+        comp("BusSoundController", hitSourceClip="hit"),
     ]
     # The cab seen from the driver's seat: the dashboard and the steering wheel (turned by
     # SteeringWheelRotation) stay when the camera manager hides the body for the cockpit view.
