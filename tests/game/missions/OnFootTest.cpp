@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/play/FarmerController.h"
 #include "game/play/FuelConsumption.h"
 #include "game/play/InitialObjectOfLev3.h"
@@ -320,6 +322,37 @@ TEST_F(Scene, TheCharacterWalksWithTheKeysOrTheJoystickRelativeToTheView) {
   Input::FeedKey(KeyCode::LeftArrow, false);
   Frames(1);
   EXPECT_GT(dude.transform().GetPosition().z, 1.0f) << "left of a viewer facing +x is +z";
+}
+
+TEST_F(Scene, TheJoystickGivesTheDragDirectionUpToItsRimAndCentresOnRelease) {
+  auto& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& pad = GameObject::Create("Pad", &canvas.transform());
+  auto& rt = pad.AddComponent<RectTransform>();
+  rt.SetSizeDelta({200, 200});
+  auto& knob = GameObject::Create("Knob", &pad.transform());
+  auto& knobRt = knob.AddComponent<RectTransform>();
+  auto& stick = pad.AddComponent<OnFootJoystick>();
+  stick.Knob = &knob;
+  Frames(1);
+  const Vec2 centre = rt.GetScreenCenter();
+  const float radius = 0.5f * rt.GetScreenRect().width;
+  PointerEventData finger;
+  finger.position = centre + Vec2(0.5f * radius, 0);
+  stick.OnPointerDown(finger);
+  EXPECT_NEAR(stick.value.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(stick.value.y, 0, 1e-3f);
+  EXPECT_NEAR(knobRt.anchoredPosition().x, 50, 0.1f) << "the knob follows, in the pad's units";
+  finger.position = centre + Vec2(0, -3 * radius);  // far above the pad (screen y grows down)
+  stick.OnDrag(finger);
+  EXPECT_NEAR(stick.value.x, 0, 1e-3f);
+  EXPECT_NEAR(stick.value.y, 1, 1e-3f) << "held at the rim";
+  stick.OnPointerUp(finger);
+  EXPECT_EQ(stick.value, Vec2(0));
+  EXPECT_EQ(knobRt.anchoredPosition(), Vec2(0));
+  stick.OnPointerDown(finger);
+  pad.SetActive(false);  // hidden under the finger, as when the driver gets in
+  EXPECT_EQ(stick.value, Vec2(0));
 }
 
 }  // namespace
