@@ -50,9 +50,16 @@ def music_loop():
     return out
 
 
+def hit():
+    n = int(0.3 * RATE)  # a low thud: a falling tone under a burst of noise
+    return [math.exp(-t / (0.05 * RATE)) * (0.7 * math.sin(2 * math.pi * (90 - 40 * t / n) * t / RATE)
+                                            + 0.25 * (random.random() * 2 - 1)) for t in range(n)]
+
+
 if __name__ == "__main__":
     random.seed(7)
     write("click", click())
     write("shutter", shutter())
     write("engine", engine_loop())
     write("menu_music", music_loop())
+    write("hit", hit())

@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/framework/RatingSystem.h"
@@ -74,6 +76,46 @@ void GamePlayFrameVsPlainFrame(benchmark::State& state) {
 }
 
 BENCHMARK(GamePlayFrameVsPlainFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Headless play of a task with car-AI vehicles in it (task 12: the police car chasing the parked
+// player; task 16: two traffic trucks going round the hill loop) at 60 frames a game second, until
+// `seconds` of game time pass or a result panel all but stops the clock. The counter is game
+// seconds per wall second (target >= 1000x).
+void HeadlessPlayWithCarAi(benchmark::State& state) {
+  const int task = int(state.range(0));
+  const double seconds = double(state.range(1));
+  const fs::path dir = fs::temp_directory_path() / ("truckgame-bench-carai-" + std::to_string(::getpid()));
+  double game = 0, wall = 0, cpu = 0;
+  for (auto _ : state) {
+    fs::remove_all(dir);
+    RatingSystem::Instance = nullptr;
+    eng::Engine engine(eng::EngineConfig{.dataDir = dir, .contentDir = Content(), .seed = 1, .seeded = true});
+    engine.SetSceneSource(std::make_unique<eng::JsonSceneSource>(Content()));
+    eng::PlayerPrefs::SetInt("SelectedTask", task);
+    eng::PlayerPrefs::SetInt("SelectedVehicle", 0);
+    eng::PlayerPrefs::SetInt("firsttimeHelp", 11);
+    std::string error;
+    if (!engine.LoadSceneNow(engine.sceneSource()->IndexOf("GamePlay"), error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    engine.Frame(1.0 / 60);
+    const double t0 = eng::Time::time();
+    const auto w0 = Clock::now();
+    const std::clock_t c0 = std::clock();
+    while (eng::Time::time() - t0 < seconds && eng::Time::timeScale() >= 1) engine.Frame(1.0 / 60);
+    wall += std::chrono::duration<double>(Clock::now() - w0).count();
+    cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
+    game += eng::Time::time() - t0;
+  }
+  fs::remove_all(dir);
+  RatingSystem::Instance = nullptr;
+  state.counters["game_s"] = game / double(state.iterations());
+  state.counters["speedup"] = game / wall;
+  state.counters["cpu_speedup"] = game / cpu;  // the same against this process's CPU time (a shared machine)
+}
+
+BENCHMARK(HeadlessPlayWithCarAi)->Args({0, 60})->Args({12, 5})->Args({16, 60})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

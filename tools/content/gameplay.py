@@ -29,6 +29,7 @@ The scene's layout (what lives where, and how to add a task) is described in doc
                           with its checkpoints, objects and photo points (truck/tasks.py)
     /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider)
     /AutoPassenger        the seated passenger figure used by the passenger tasks
+    /BelowWorld           the ground below both worlds, tagged "GroundCollider": falling onto it fails
     /Canvas               the HUD, the driving controls and the result and pause panels (truck/hud.py)
 
 How to author a task's route and targets: docs/content.md, "Authoring a task".
@@ -42,10 +43,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import hud, tasks, vehicles, worlds  # noqa: E402
+from truck import encounters, hud, tasks, vehicles, worlds  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
 from truck.worlds import HILLY, OFFROAD_ORIGIN  # noqa: E402
+
+
+def task_root(i, p, yaw):
+    components, extras = encounters.task_extras(i, p, yaw)
+    return obj(f"Task{i}", components, tasks.mission_objects(i, p, yaw) + extras, pos=p, rot=(0, yaw, 0), active=False)
 
 
 def gameplay_scene():
@@ -150,10 +156,11 @@ def gameplay_scene():
         obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=hud.vehicle_overrides()) for v in VEHICLES]),
         obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
-        obj("Tasks", children=[obj(f"Task{i}", pos=p, rot=(0, yaw, 0), active=False, children=tasks.mission_objects(i, p, yaw))
-                               for i, (p, yaw) in enumerate(starts)]),
+        obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
         obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
+        # Whatever falls off the edge of a world lands here; a vehicle that does fails its task.
+        obj("BelowWorld", [comp("BoxCollider", size=[4000, 2, 4000])], pos=(500, -40, 0), tag="GroundCollider"),
         hud.canvas(),
     ]
     return {"objects": objects}

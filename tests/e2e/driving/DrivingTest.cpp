@@ -88,7 +88,7 @@ TEST_P(AutopilotDrive, ReachesAPointOneHundredMetresDownTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, AutopilotDrive,
-                         ::testing::Values(World{0, 0, "Hilly"}, World{3, 2, "Offroad"}),
+                         ::testing::Values(World{0, 0, "Hilly"}, World{8, 2, "Offroad"}),
                          [](const ::testing::TestParamInfo<World>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
   game.SetPref("lockFrom", c.lockFrom);
   game.StartTask(c.task, c.vehicle);
   const int64_t mark = game.LogMark();
+  if (c.task == 3) game.StepGame(10.5);  // its opening scene holds the checkpoints back for 10 s
 
   const std::vector<Target> chain = TaskChain(game, c.task);
   ASSERT_FALSE(chain.empty());

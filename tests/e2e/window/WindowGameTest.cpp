@@ -195,6 +195,53 @@ TEST_P(WindowGameTest, ScreenshotOfFreeDriveShowsSkyGroundAndHud) {
   }
 }
 
+// The cockpit and wheel views, reached from the camera button, with the cab's steering wheel
+// turned by the steering arrows. With TRUCK_SHOTS_TO set the two frames are copied there (the
+// screenshots in docs/ come from this test).
+TEST_F(GameRunTest, TheCockpitAndWheelViewsShowTheCabinWheelTurningWithTheSteering) {
+  Start(Mode::Window);
+  const std::string truck = "/Vehicles/CrateTruck";
+  const std::string drive = "/Canvas/GameDriveControlls";
+  game->Ok({{"op", "prefs.set"}, {"key", "SelectedTask"}, {"int", 16}});
+  game->Ok({{"op", "prefs.set"}, {"key", "SelectedVehicle"}, {"int", 1}});
+  game->Ok({{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 0}});
+  game->Ok({{"op", "load"}, {"scene", "GamePlay"}});
+  game->Ok({{"op", "step"}, {"frames", 90}});
+  auto angle = [&] { return Field(truck, "SteeringWheelRotation", "steerWheelAngle").get<float>(); };
+  EXPECT_NEAR(angle(), 0, 1);
+  game->Ok({{"op", "pointer"}, {"path", drive + "/RaceButton"}, {"event", "down"}});
+  game->Ok({{"op", "pointer"}, {"path", drive + "/RightArrow"}, {"event", "down"}});
+  game->Ok({{"op", "step"}, {"frames", 60}});
+  const float right = angle();
+  EXPECT_GT(right, 30) << "the wheel turns with the right arrow";
+  // From the chase view: orbit, then the cockpit.
+  for (int i = 0; i < 2; ++i) game->Ok({{"op", "click"}, {"path", "/Canvas/HUD/CameraButton"}});
+  game->Ok({{"op", "step"}, {"frames", 2}});
+  EXPECT_EQ(Field("/CameraRig", "VehicleCameraManager", "cameraMode").get<int>(), 2);
+  const json cockpit = game->Ok({{"op", "screenshot"}, {"file", "cockpit.png"}});
+  game->Ok({{"op", "pointer"}, {"path", drive + "/RightArrow"}, {"event", "up"}});
+  game->Ok({{"op", "pointer"}, {"path", drive + "/LeftArrow"}, {"event", "down"}});
+  game->Ok({{"op", "step"}, {"frames", 90}});
+  EXPECT_LT(angle(), -30) << "and back the other way with the left arrow";
+  game->Ok({{"op", "click"}, {"path", "/Canvas/HUD/CameraButton"}});
+  game->Ok({{"op", "step"}, {"frames", 2}});
+  EXPECT_EQ(Field("/CameraRig", "VehicleCameraManager", "cameraMode").get<int>(), 3);
+  const json wheel = game->Ok({{"op", "screenshot"}, {"file", "wheel.png"}});
+  game->Ok({{"op", "pointer"}, {"path", drive + "/LeftArrow"}, {"event", "up"}});
+  game->Ok({{"op", "pointer"}, {"path", drive + "/RaceButton"}, {"event", "up"}});
+  for (const json* shot : {&cockpit, &wheel}) {
+    Png png((*shot)["file"].get<std::string>());
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 1280);
+  }
+  if (const char* to = std::getenv("TRUCK_SHOTS_TO")) {
+    std::filesystem::copy_file(cockpit["file"].get<std::string>(), std::filesystem::path(to) / "screenshot-cockpit.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(wheel["file"].get<std::string>(), std::filesystem::path(to) / "screenshot-wheel.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 TEST_F(GameRunTest, F5SwitchesTheWindowToFullScreenAndBack) {
   Start(Mode::Window);
   if (IsSkipped() || HasFatalFailure()) return;

@@ -8,6 +8,47 @@ namespace {
 
 using namespace vehicle_scene;
 
+TEST_F(VehicleScene, TheCarAIDrivesItsRouteInOrderThenOnToItsTargetOrRoundAgain) {
+  FlatGround();
+  VehicleController& car = VehicleController::BuildCar("Rival", {0, 1, 0});
+  auto& ai = car.gameObject().AddComponent<CarAIControl>();
+  ai.maxSpeed = 10.0f;
+  // A dog-leg: straight on, then off to the left; the target lies back near the start.
+  const Vec3 points[] = {{0, 0, 60}, {-60, 0, 60}};
+  for (const Vec3& p : points) {
+    auto& o = GameObject::Create("Point");
+    o.transform().SetPosition(p);
+    ai.route.push_back(&o.transform());
+  }
+  auto& finish = GameObject::Create("Finish");
+  finish.transform().SetPosition({-60, 0, 0});
+  ai.target = &finish.transform();
+  auto near = [&](Vec3 p, float r) {
+    Vec3 d = p - car.transform().GetPosition();
+    d.y = 0;
+    return glm::length(d) < r;
+  };
+  bool passedFirst = false;
+  float slowestOnRoute = 100;
+  for (int i = 0; i < 60 * 60 && !(ai.AtTarget() && car.speed() < 0.5f); ++i) {
+    Frames(1);
+    passedFirst = passedFirst || near(points[0], ai.routeRadius);
+    if (ai.routeIndex() == 1 && car.forwardSpeed() > 3) slowestOnRoute = std::min(slowestOnRoute, car.forwardSpeed());
+    ASSERT_FALSE(ai.routeIndex() < 1 && near(points[1], ai.routeRadius)) << "the points are taken in order";
+  }
+  EXPECT_TRUE(passedFirst);
+  EXPECT_EQ(ai.routeIndex(), 2u);
+  EXPECT_TRUE(near({-60, 0, 0}, ai.stopDistance)) << "stopped at the target after the route";
+  EXPECT_GT(slowestOnRoute, 3.0f) << "it does not stop at a route point";
+
+  // A looping route without a target goes round again.
+  ai.target = nullptr;
+  ai.loop = true;
+  for (int i = 0; i < 60 * 60 && ai.routeIndex() != 1; ++i) Frames(1);
+  EXPECT_EQ(ai.routeIndex(), 1u);
+  EXPECT_GT(car.speed(), 1.0f);
+}
+
 TEST_F(VehicleScene, TheCarAIDrivesToItsTargetStopsThereAndFollowsItWhenItMoves) {
   FlatGround();
   VehicleController& police = VehicleController::BuildCar("Police", {0, 1, 0});

@@ -8,6 +8,8 @@
 #include "engine/vehicle/camera/VehicleCameraManager.h"
 #include "game/driving/VehicleCamera.h"
 #include "game/driving/VehicleCameraConfig.h"
+#include "engine/ui/Image.h"
+#include "game/driving/BusSoundController.h"
 #include "tests/game/play/GamePlayScene.h"
 
 using namespace gameplaytest;
@@ -77,9 +79,12 @@ TEST_P(DrivingPanel, EachControlReachesTheVehicleInPlay) {
   GameSeconds(3);
 
   // The drive began with the arrows; the switch shows the wheel, which then steers.
+  const auto& icon = *At("/Canvas/HUD/ControlSwitchButton/SwitchIcon").GetComponent<eng::Image>();
   EXPECT_FALSE(c.steeringWheelMode);
+  EXPECT_EQ(icon.sprite.name, "icon_steering_wheel");
   ASSERT_TRUE(Tap("/Canvas/HUD/ControlSwitchButton"));
   EXPECT_TRUE(c.steeringWheelMode);
+  EXPECT_EQ(icon.sprite.name, "icon_arrows");
   ASSERT_TRUE(Shown(kPanel + "Steering"));
   auto& rim = *At(kPanel + "Steering/Rim").GetComponent<eng::RectTransform>();
   const Vec2 centre = rim.GetScreenCenter();
@@ -94,6 +99,15 @@ TEST_P(DrivingPanel, EachControlReachesTheVehicleInPlay) {
   EXPECT_NEAR(c.steerInput(), 0.0f, 1e-4f) << "the wheel springs back";
   ASSERT_TRUE(Tap("/Canvas/HUD/ControlSwitchButton"));
   EXPECT_FALSE(c.steeringWheelMode);
+  EXPECT_EQ(icon.sprite.name, "icon_steering_wheel");
+
+  // The body's hit sound is ready on the vehicle, not playing.
+  const auto* hits = At(vehicle).GetComponent<BusSoundController>();
+  ASSERT_NE(hits, nullptr);
+  ASSERT_TRUE(hits->hitSource);
+  ASSERT_TRUE(hits->hitSource->clip);
+  EXPECT_EQ(hits->hitSource->clip->name(), "hit");
+  EXPECT_FALSE(hits->hitSource->isPlaying());
   EXPECT_FALSE(Shown(kPanel + "Steering"));
 }
 
@@ -108,8 +122,19 @@ TEST_P(DrivingPanel, TheChaseCameraTakesTheVehiclesNumbersAndTheHudButtonsActOnI
   ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
   EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Orbit));
   EXPECT_TRUE(eng::Log::Contains("Camera Click"));
+  // On to the driver's seat, with the body's shell hidden and its colliders kept, then beside a
+  // wheel, and round to the chase view again.
   ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
-  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Chase)) << "no cockpit or wheel view to go to";
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Cockpit));
+  EXPECT_FALSE(Shown(vehicle + "/Body/Shell"));
+  EXPECT_TRUE(Shown(vehicle + "/Body"));
+  EXPECT_TRUE(Shown(vehicle + "/Cockpit/SteeringColumn/SteeringWheel"));
+  EXPECT_EQ(At("/CameraRig").transform().GetPosition(), At(vehicle + "/Cockpit/CockpitView").transform().GetPosition());
+  ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Wheel));
+  EXPECT_TRUE(Shown(vehicle + "/Body/Shell"));
+  ASSERT_TRUE(Tap("/Canvas/HUD/CameraButton"));
+  EXPECT_EQ(manager.cameraMode(), int(eng::VehicleCameraManager::Chase));
 
   // The wheel models sit on their wheels' suspension.
   for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {

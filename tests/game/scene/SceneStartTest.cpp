@@ -82,7 +82,7 @@ TEST_P(VehicleAtTaskStart, EveryVehicleSettlesOnTheRoadAndDrives) {
   for (int v = 0; v < 4; ++v) {
     Start({{"SelectedTask", task}, {"SelectedVehicle", v}, {"FreeMode", 0}});
     const Vec3 start = At("/StartPoints/Start" + std::to_string(task)).transform().GetPosition();
-    GameSeconds(2);
+    GameSeconds(task == 3 ? 10.5 : 2);  // task 3 opens with 10 s of a staged scene, the panel hidden
     const std::string where = "task " + std::to_string(task) + ", " + kVehicles[v];
     ExpectSettled(kVehicles[v], start, where);
     ExpectDrives(kVehicles[v], where);

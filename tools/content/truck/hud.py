@@ -3,7 +3,7 @@ panels) and the rating prompt's dialogue."""
 from scenelib import obj, comp
 from scenelib.ui import rect, stretch, image, label, button, WHITE
 from .looks import PANEL, HUD_BG, DIM, GREEN, BLUE, GREY, GOLD, panel_window
-from .names import CONTROLLER, RIG, DRIVE, bind
+from .names import CONTROLLER, RIG, DRIVE, HUD as HUD_PATH, bind
 
 def counter(name, y, caption, icon_color, count_name="CountText", icons=None):
     kids = icons or [obj("Icon", [rect((0, 0.5), (10, 0), (44, 44)), image(icon_color, raycast=False)])]
@@ -31,8 +31,10 @@ def hud():
         # Shows the other control set and switches the vehicle's steering to it (through the chase camera).
         button("ControlSwitchButton", rect((0, 1), (24, -124), (100, 70)), "", [bind("ControllSwitch"), bind("ControlSwitch", RIG, "VehicleCamera")],
                GREY, children=[
-            label("ArrowIcon", "< >", 26, WHITE),
-            label("SteeringIcon", "WHEEL", 20, WHITE, active=False),
+            # The vehicle's TruckControlSwich shows here the steering it offers next.
+            obj("SwitchIcon", [rect((0, 0.5), (6, 0), (44, 44), pivot=(0, 0.5)), image(WHITE, raycast=False)]),
+            label("ArrowIcon", "< >", 22, WHITE, r=rect((1, 0.5), (-4, 0), (52, 60), pivot=(1, 0.5))),
+            label("SteeringIcon", "WHEEL", 14, WHITE, r=rect((1, 0.5), (-4, 0), (52, 60), pivot=(1, 0.5)), active=False),
         ]),
         obj("ObjectivePanel", [rect((0, 1), (124, -24), (390, 84)), image(HUD_BG, raycast=False)], [
             label("Heading", "OBJECTIVE", 14, GOLD, "UpperLeft", r=rect((0, 1), (12, -6), (366, 18), pivot=(0, 1))),
@@ -110,6 +112,9 @@ def vehicle_overrides():
             "steeringWheel": f"{DRIVE}/Steering/Rim",
         },
         "VehicleCameraConfig": {"FwdDrive": f"{DRIVE}/GearButton/FwdDrive", "BwdDrive": f"{DRIVE}/GearButton/BwdDrive"},
+        "GroundCollider": {"gp": CONTROLLER},
+        "TruckControlSwich": {"switchBTN": f"{HUD_PATH}/ControlSwitchButton/SwitchIcon",
+                              "steeringWheel": "icon_steering_wheel", "arrowBTN": "icon_arrows"},
     }}}
 
 

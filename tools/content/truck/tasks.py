@@ -26,7 +26,7 @@ TASKS = [
     ("", True, "Beat the rival truck to the finish line", "Race the rival around the off-road track and cross the line first."),
     ("O", False, "Collect the sacks before the shop closes", "Collect every sack of flour along the loop road."),
     ("P", True, "Photograph the rock formations", "Drive to the rock formations and photograph each one."),
-    ("", False, "Keep away from the police car", "The police are after you: reach the garage without being caught."),
+    ("C", False, "Keep away from the police car", "The police are after you: reach the garage without being caught."),
     ("CO", True, "Checkpoints and crates on the track", "Clear the checkpoints and collect the crates on the way."),
     ("P", False, "Take photos of the houses", "Photograph the houses for the estate agent."),
     ("", True, "Carry the passenger across the track", "Pick up the passenger and drop them at the far camp."),
@@ -58,7 +58,7 @@ TASK_ROUTES = {
     9: ("TrackLoop", 900, 1, []),
     10: ("MainLoop", 400, 1, O5),
     11: ("Shortcut", 300, -1, [("P", 60), ("P", 90), ("P", 90)]),
-    12: ("NorthRoad", 300, 1, []),
+    12: ("NorthRoad", 300, 1, [("C", 80), ("C", 90)]),
     13: ("TrackLoop", 250, 1, [("C", 45), ("C", 55), ("C", 55), ("O", 50), ("O", 50), ("O", 50)]),
     14: ("CrossRoad", 340, -1, [("P", 53), ("P", 84), ("P", 83)]),  # past the houses of the crossroads
     15: ("Shortcut", 150, 1, []),

@@ -114,15 +114,43 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
     ]
     root = [
         comp("Rigidbody", mass=mass, centerOfMass=phys["centerOfMass"], angularDrag=0.1),
+        # A sensor on the tagged vehicle itself, for the trigger volumes that ask for "Player" (the
+        # pickup place, the finish line); it rides on the body and touches nothing.
+        comp("BoxCollider", isTrigger=True, size=vec(2.4, cabin_h + 1.2, length + 0.2), center=vec(0, 0.6 + (cabin_h + 1.2) / 2, 0)),
         comp("VehicleController", maxMotorTorque=phys["motor"], topSpeed=25),
         comp("VehicleCameraConfig", distance=cam_distance, height=cam_height),
         comp("TruckControlSwich"),
+        # Falling onto the ground below the worlds fails the task; so does touching traffic, once a
+        # traffic task arms it.
+        comp("GroundCollider"),
+        comp("AvoidFromTrafficScript"),
+        comp("SteeringWheelRotation", steerWheel="./Cockpit/SteeringColumn/SteeringWheel", RB="."),
+        comp("BusSoundController", hitSourceClip="hit"),
     ]
+    # The cab seen from the driver's seat: the dashboard and the steering wheel (turned by
+    # SteeringWheelRotation) stay when the camera manager hides the body for the cockpit view.
+    cab_front = half - 0.2
+    seat_y = 0.9 + cabin_h * 0.62
+    spokes = [box(f"Spoke{k}", (0.36, 0.03, 0.05), (0, 0.01, 0), "Chassis", rot=(0, 60 * k, 0)) for k in range(3)]
+    cockpit = obj("Cockpit", children=[
+        box("Dashboard", (2.0, 0.35, 0.45), (0, seat_y - 0.35, cab_front - 0.25), "Chassis"),
+        obj("SteeringColumn", pos=(-0.5, seat_y - 0.1, cab_front - 0.55), rot=(-55, 0, 0), children=[
+            obj("SteeringWheel", [mesh("cylinder", (0.46, 0.04, 0.46), "Rim")], spokes + [
+                box("Grip", (0.08, 0.06, 0.12), (0, 0.02, 0.2), {"name": "SteeringGrip", "color": [0.9, 0.2, 0.15, 1]}),
+            ]),
+        ]),
+        obj("CockpitView", [comp("CockpitCamera", CarExterior="../../Body/Shell")], pos=(-0.5, seat_y + 0.35, cab_front - 1.25), rot=(8, 0, 0)),
+    ])
+    # Low beside the front wheel, looking back along the side at it.
+    wheel_view = obj("WheelView", [comp("WheelCamera")], pos=(WHEEL_X + 1.3, 0.8, axle_f + 2.2), rot=(8, 205, 0))
     # Cargo first: the level controller takes the vehicle's first child as its cargo groups.
     return obj(name, root, tag="Player", children=[
         obj("Cargo", children=groups),
-        obj("Body", body_colliders, body, tag="Car Collider"),
+        # The visible shell is a child of the colliders' object: the cockpit view hides the shell only.
+        obj("Body", body_colliders, [obj("Shell", children=body)], tag="Car Collider"),
         obj("Wheels", children=wheels),
+        cockpit,
+        wheel_view,
     ])
 
 
