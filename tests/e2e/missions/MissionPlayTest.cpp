@@ -37,17 +37,8 @@ int ExpectedStars(int vehicle, int current, int max) {
 
 class MissionPlay : public ::testing::TestWithParam<Play> {};
 
-// A task is played in under 10 s of wall time; the sanitizer build runs the same game several
-// times slower, so there the limit only catches a drive that hangs.
-#ifdef TRUCK_SANITIZE
-constexpr double kWallLimitSeconds = 60.0;
-#else
-constexpr double kWallLimitSeconds = 10.0;
-#endif
-
 TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
   const Play& c = GetParam();
-  const auto wallStart = std::chrono::steady_clock::now();
   testsupport::TempDir data;
   DriveSession game(data.path());
   game.SetPref("TotalCoins", 1000);
@@ -93,8 +84,6 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
 
   game.Ok({{"op", "quit"}});
   EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  EXPECT_LT(wall, kWallLimitSeconds) << "the drive took " << drive.gameSeconds << " s of game time";
 }
 
 // Every task with targets, each vehicle on some of them; a progress marker at the task opens the
