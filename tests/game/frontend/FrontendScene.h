@@ -22,6 +22,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdInitializer.h"
+#include "game/ads/AdInitializerJS.h"
+#include "game/framework/RatingSystem.h"
+#include "game/frontend/TAVOApplication.h"
+#include "game/state/MusicManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace frontendtest {
@@ -40,11 +45,23 @@ class FrontendScene : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
+    ResetStatics();
     eng::Clock::Reset();
+  }
+
+  /// What a new process starts with: no live instances, no relay object, no menu displays.
+  static void ResetStatics() {
+    RatingSystem::Instance = nullptr;
+    AdInitializerJS::CurrentgameObject = nullptr;
+    AdInitializer::consecutiveFailures = 0;
+    TAVOApplication::MainMenuDisplayCount = 0;
+    MusicManager::instance = nullptr;
+    AppSingleton::instance = nullptr;
   }
 
   void Launch() {
     engine.reset();
+    ResetStatics();
     engine = std::make_unique<eng::Engine>(eng::EngineConfig{.dataDir = data.path(), .contentDir = content});
     engine->SetSceneSource(std::make_unique<eng::JsonSceneSource>(content));
     eng::Application::Reset();

@@ -48,7 +48,9 @@ class Showroom : public FrontendScene {
 };
 
 TEST_F(Showroom, AFreshGameOpensOnTheFreeVehicleWithNoCoins) {
+  const int64_t mark = eng::Log::Next();
   OpenShowroom({{"SelectedEnv", 1}});
+  for (auto& e : Errors(mark)) ADD_FAILURE() << e;
   EXPECT_EQ(OnShow(), 0);
   EXPECT_EQ(VehiclesShown(), (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(Label(kPanel + "/CoinBox/Coins"), "0");

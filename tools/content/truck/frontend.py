@@ -203,3 +203,38 @@ def exit_dialog(parent, handler, title, message, yes=None, no=None, name="ExitDi
             ]),
         ]),
     ], active=False)
+
+
+def level_selection_list(parent, loading, sounds, listener, name="LevelList", count=TASK_COUNT):
+    """The "LevelSelection" scene's task list (SelectionUI) under the canvas at `parent`: one
+    button per task in rows of five (child 0 its number, child 1 the lock overlay, child 2 its
+    stars), home and play buttons. `sounds` is the SoundController's object, `listener` the
+    AudioListener's (its AudioSource is muted when sound is off)."""
+    me = f"{parent}/{name}"
+
+    def ui(method, **arg):
+        return bind(me, "SelectionUI", method, **arg)
+
+    levels = []
+    for n in range(count):
+        row, col = divmod(n, 5)
+        levels.append(obj(f"Level{n}", [rect((0.5, 1), ((col - 2) * 210, -20 - row * 180), (180, 160), pivot=(0.5, 1)),
+                                        image([0.16, 0.2, 0.28, 1]), comp("Button", onClick=[ui("LevelBPressed", int=n)])], [
+            label("Number", str(n + 1), 46, WHITE, r=rect((0.5, 1), (0, -12), (160, 64), pivot=(0.5, 1))),
+            obj("Lock", [stretch(), image([0, 0, 0, 0.72], raycast=False)], [label("Label", "LOCKED", 26, WHITE)]),
+            _stars("Stars"),
+        ]))
+    rows = (count + 4) // 5
+    content = obj("Levels", [rect((0.5, 1), (0, 0), (1060, 40 + rows * 180), pivot=(0.5, 1))], levels)
+    fields = dict(Levels=[f"{me}/Scroll/Viewport/Levels/Level{n}" for n in range(count)],
+                  LevelStars=[f"{me}/Scroll/Viewport/Levels/Level{n}/Stars" for n in range(count)],
+                  loading=loading, GameSounds={"ref": sounds, "component": "SoundController"},
+                  aListener={"ref": listener, "component": "AudioListener"})
+    return obj(name, [stretch(), image([0.05, 0.07, 0.1, 1]), comp("SelectionUI", **fields)], [
+        label("Title", "SELECT A LEVEL", 44, WHITE, r=rect((0.5, 1), (0, -20), (600, 60), pivot=(0.5, 1))),
+        button("HomeButton", rect((0, 1), (24, -20), (150, 60), pivot=(0, 1)), "HOME", ui("HomeClick"), GREY, 26),
+        obj("Scroll", [rect((0.5, 0.5), (0, -10), (1100, 560))], [
+            obj("Viewport", [stretch()], [content]),
+        ]),
+        button("PlayButton", rect((0.5, 0), (0, 16), (240, 56), pivot=(0.5, 0)), "PLAY", ui("NextClick"), GREEN, 30),
+    ])
