@@ -320,7 +320,10 @@ const std::vector<UiDrawItem>& UiSystem::DrawList() {
     e.graphic->FillDrawItem(item, sy);
     if (e.mask >= 0) {
       item.clip = ClipOf(e);
-      if (item.clip->width <= 0 || item.clip->height <= 0) continue;  // scrolled out of sight
+      const UiRect& b = l.screenBounds;
+      const UiRect& c = *item.clip;
+      // Scrolled out of sight: nothing of it would be drawn.
+      if (b.x >= c.x + c.width || b.y >= c.y + c.height || b.x + b.width <= c.x || b.y + b.height <= c.y) continue;
     }
     draw_.push_back(item);
   }
