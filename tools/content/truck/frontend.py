@@ -24,6 +24,7 @@ VEHICLE_PRICES = [0, 1500, 3000, 4500]
 # Purchase record of vehicle i: "<i>Vehicle0" (vehicle number, prefix, id).
 VEHICLE_LOCK_PREFIX = "Vehicle"
 STAR_GREY = [0.35, 0.37, 0.42, 1]
+WINDOW = [0.09, 0.11, 0.16, 1]
 TASKS_PER_PAGE = 10
 TASK_COUNT = 20
 REF = [1280, 720]
@@ -56,6 +57,8 @@ def showroom_stage(name="ShowroomStage"):
         obj("Floor", [comp("MeshRenderer", mesh={"kind": "box", "size": [60, 0.2, 60]},
                            material={"name": "ShowroomFloor", "color": [0.22, 0.24, 0.28, 1]})], pos=(0, -0.1, 0)),
         obj("Vehicles", children=vehicles),
+        obj("ShowroomLight", [comp("Light", type="Directional", intensity=1.2, shadows="Soft"),
+                              comp("SceneRenderSettings", ambientLight=[0.5, 0.52, 0.58, 1])], rot=(45, -40, 0)),
         obj("ShowroomCamera", [comp("Camera", fieldOfView=45, backgroundColor=[0.1, 0.12, 0.16, 1]),
                                comp("DragMouseOrbit", distance=12, yMinLimit=5, yMaxLimit=40, distanceMin=7,
                                     distanceMax=18, targetOffset=[0, 1.2, 0]),
@@ -93,7 +96,7 @@ def showroom_panel(parent, stage, black_out, loading_spin, task_list, main_menu,
     ])
     coins = obj("CoinBox", [rect((1, 1), (-24, -20), (250, 60), pivot=(1, 1)), image(PANEL)], [
         obj("CoinIcon", [rect((0, 0.5), (34, 0), (36, 36)), image(GOLD, raycast=False)]),
-        label("Coins", "0", 32, GOLD, r=rect((0, 0.5), (150, 0), (170, 50))),
+        label("Coins", "0", 32, GOLD, r=rect((0, 0.5), (150, 0), (170, 50), pivot=(0.5, 0.5))),
     ])
     fields = dict(
         BlackOut=black_out, TotalCoins={"ref": f"{me}/CoinBox/Coins", "component": "Text"},
@@ -108,8 +111,8 @@ def showroom_panel(parent, stage, black_out, loading_spin, task_list, main_menu,
         coins,
         obj("LockedBadge", [rect((0.5, 1), (0, -96), (220, 44), pivot=(0.5, 1)), image(RED, raycast=False)],
             [label("Label", "LOCKED", 26, WHITE)], active=False),
-        button("PrevVehicle", rect((0, 0.5), (40, 0), (90, 120), pivot=(0, 0.5)), "<", showroom("PrevVehicle"), GREY, 60),
-        button("NextVehicle", rect((1, 0.5), (-40, 0), (90, 120), pivot=(1, 0.5)), ">", showroom("NextVehicle"), GREY, 60),
+        button("PrevVehicle", rect((0, 0.5), (40, 0), (90, 120), pivot=(0, 0.5)), "<", showroom("PrevVehicle"), BLUE, 60),
+        button("NextVehicle", rect((1, 0.5), (-40, 0), (90, 120), pivot=(1, 0.5)), ">", showroom("NextVehicle"), BLUE, 60),
         select,
         _dialog("AreYouSureDialog", "BUY THIS TRUCK?", "The price is on the button.",
                 [("YesButton", "YES", showroom("YesClick"), GREEN), ("NoButton", "NO", showroom("NoClick"), GREY)]),
@@ -135,8 +138,11 @@ def _task_button(n, x, y, on_click, on_enter=None, on_exit=None, locked_caption=
                                                     {"eventID": "PointerExit", "callback": [on_exit]}]))
     return obj(f"Task{n}", comps, [
         label("Number", str(n + 1), 46, WHITE, r=rect((0.5, 1), (0, -12), (170, 64), pivot=(0.5, 1))),
-        obj("Highlight", [rect((0.5, 0.5), (0, 0), (204, 164)), image([1, 0.85, 0.2, 0.35], raycast=False)],
-            active=False),
+        obj("Highlight", [stretch()], [
+            obj(side, [rect(anchor, (0, 0), size, anchor_max=amax), image(GOLD, raycast=False)])
+            for side, anchor, amax, size in (("Top", (0, 1), (1, 1), (0, 6)), ("Bottom", (0, 0), (1, 0), (0, 6)),
+                                             ("Left", (0, 0), (0, 1), (6, 0)), ("Right", (1, 0), (1, 1), (6, 0)))
+        ], active=False),
         obj("Face", [rect((0.5, 1), (0, -80), (150, 4), pivot=(0.5, 1)), image(GREEN, raycast=False)]),
         obj("Lock", [stretch(), image([0, 0, 0, 0.7], raycast=False)], [label("Label", locked_caption, 26, WHITE)],
             active=False),
@@ -192,7 +198,7 @@ def exit_dialog(parent, handler, title, message, yes=None, no=None, name="ExitDi
     handler copies it beside itself and shows the copy."""
     path = f"{parent}/{name}"
     return obj(name, [stretch(), image(DIM), comp(handler)], [
-        obj("Window", [rect(size=(600, 340)), image(PANEL)], [
+        obj("Window", [rect(size=(600, 340)), image(WINDOW)], [
             label("Title", title, 42, GOLD, r=rect((0.5, 1), (0, -26), (560, 60), pivot=(0.5, 1))),
             label("Message", message, 26, WHITE, r=rect((0.5, 0.5), (0, 24), (540, 90))),
             obj("Buttons", [stretch()], [
