@@ -12,19 +12,17 @@ void LoadFailureNotice::Update() {
   if (engine.sceneLoadFailures() == seenFailures_) return;
   seenFailures_ = engine.sceneLoadFailures();
   eng::Log::Warning("loading overlay closed after a failed scene load");
-  if (Message) {
-    Message->text = "LOADING FAILED\n" + engine.lastSceneLoadError();
-    Message->gameObject().SetActive(true);
-  }
+  if (Message) Message->text = "LOADING FAILED\n" + engine.lastSceneLoadError();
+  if (ErrorPanel) ErrorPanel->SetActive(true);
   gameObject().SetActive(false);
 }
 
 void LoadFailureNotice::Dismiss() {
-  if (Message) Message->gameObject().SetActive(false);
+  if (ErrorPanel) ErrorPanel->SetActive(false);
 }
 
 void LoadFailureNotice::reflect(eng::Registry& r) {
   using Self = LoadFailureNotice;
-  r.Component<Self>("LoadFailureNotice").Base<eng::Behaviour>() TRUCK_FIELDS(Message) TRUCK_METHODS(Dismiss);
+  r.Component<Self>("LoadFailureNotice").Base<eng::Behaviour>() TRUCK_FIELDS(ErrorPanel, Message) TRUCK_METHODS(Dismiss);
 }
 TRUCK_REFLECT(LoadFailureNotice);

@@ -26,7 +26,7 @@ def loading_screen():
     hints = [label(f"Help{i + 1}", h, 24, WHITE, r=rect((0.5, 0), (0, 60), (1000, 40), pivot=(0.5, 0)))
              for i, h in enumerate(HINTS)]
     return obj("LoadingScreen", [stretch(), image([0.03, 0.04, 0.07, 1]), comp("CanvasGroup", alpha=0),
-                                 comp("HDK_UIFade"), comp("LoadFailureNotice", Message="/Canvas/LoadError/Window/Message"),
+                                 comp("HDK_UIFade"), comp("LoadFailureNotice", ErrorPanel="/Canvas/LoadError", Message="/Canvas/LoadError/Window/Message"),
                                  comp("LoadingHelpHandler", Help1=SCREEN + "/Help1", Help2=SCREEN + "/Help2",
                                       Help3=SCREEN + "/Help3")], [
         label("Title", "LOADING", 56, GOLD, r=rect((0.5, 0.5), (0, 120), (800, 80))),

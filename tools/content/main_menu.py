@@ -90,7 +90,7 @@ def placeholder_panel(name, title):
 
 def loading_panel():
     return obj("Loading", [stretch(), image([0.02, 0.03, 0.05, 0.96]),
-                           comp("LoadFailureNotice", Message=CANVAS + "/LoadError/Window/Message")], [
+                           comp("LoadFailureNotice", ErrorPanel=CANVAS + "/LoadError", Message=CANVAS + "/LoadError/Window/Message")], [
         label("Label", "LOADING...", 44, WHITE, r=rect((0.5, 0.5), (0, 40), (600, 60))),
         obj("Spinner", [rect((0.5, 0.5), (0, -60), (60, 60)), image(GOLD, raycast=False),
                         comp("LoadingSpin", GameSounds="/GameSounds", rotationDirection=[0, 0, -180])]),
