@@ -15,7 +15,10 @@ eng::Routine LoadingManager::LoadLevel() {
   const std::shared_ptr<eng::AsyncOperation> op = asyncOper;
   if (!op) co_return;  // not in the build list: the engine has logged it
   op->allowSceneActivation = false;
-  co_await eng::WaitUntil{[op] { return op->isDone(); }};
+  // The frame's `op` keeps the load alive. The condition takes a plain pointer: with g++ 12 a
+  // shared_ptr captured in the co_await operand crashed when the routine was stopped early.
+  eng::AsyncOperation* load = op.get();
+  co_await eng::WaitUntil{[load] { return load->isDone(); }};
 }
 
 void LoadingManager::Update() {
