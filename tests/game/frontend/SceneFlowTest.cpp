@@ -17,14 +17,14 @@ class SceneFlow : public FrontendScene {};
 TEST_F(SceneFlow, EverySceneOfTheBuildListLoadsWithoutAWarning) {
   Launch();
   auto* source = engine->sceneSource();
-  ASSERT_GE(source->SceneCount(), 4);
+  ASSERT_EQ(source->SceneCount(), 12);
   for (int i = 0; i < source->SceneCount(); ++i) {
     const int64_t mark = eng::Log::Next();
     std::string error;
     ASSERT_TRUE(engine->LoadSceneNow(i, error)) << source->NameAt(i) << ": " << error;
     Frame(2);
     EXPECT_EQ(Problems(mark), std::vector<std::string>{}) << source->NameAt(i);
-    if (SceneName() != source->NameAt(i)) break;  // the loading scene moves on by itself; checked below
+    EXPECT_EQ(SceneName(), source->NameAt(i));
   }
 }
 
