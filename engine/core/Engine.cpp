@@ -747,7 +747,7 @@ Scene& Engine::NewScene(const std::string& name, int buildIndex) {
 bool Engine::LoadScene(const std::string& name) {
   const int idx = source_ ? source_->IndexOf(name) : -1;
   if (idx < 0) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
+    SceneLoadFailed("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
     return false;
   }
   pendingScene_ = idx;
@@ -756,8 +756,8 @@ bool Engine::LoadScene(const std::string& name) {
 
 bool Engine::LoadScene(int buildIndex) {
   if (!source_ || buildIndex < 0 || buildIndex >= source_->SceneCount()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the build list (content/build.json)");
+    SceneLoadFailed("Scene with build index " + std::to_string(buildIndex) +
+                    " couldn't be loaded because it is not in the build list (content/build.json)");
     return false;
   }
   pendingScene_ = buildIndex;
@@ -767,7 +767,7 @@ bool Engine::LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
   const int idx = source_ ? source_->IndexOf(name) : -1;
   if (idx < 0) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
+    SceneLoadFailed("Scene '" + name + "' couldn't be loaded because it is not in the build list (content/build.json)");
     return nullptr;
   }
   return LoadSceneAsync(idx);
@@ -775,15 +775,15 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
   if (!source_ || buildIndex < 0 || buildIndex >= source_->SceneCount()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the build list (content/build.json)");
+    SceneLoadFailed("Scene with build index " + std::to_string(buildIndex) +
+                    " couldn't be loaded because it is not in the build list (content/build.json)");
     return nullptr;
   }
   std::string error;
   auto build = source_->Begin(buildIndex, error);
   auto op = std::make_shared<AsyncOperation>();
   if (!build) {
-    Log::Error(error);
+    SceneLoadFailed(error);
     op->failed_ = true;
     op->done_ = true;
     return op;
@@ -798,7 +798,7 @@ bool Engine::SwitchScene(int buildIndex, std::unique_ptr<SceneBuild> build, std:
     error = build->Error();
     auto roots = build->TakeRoots();
     for (GameObject* r : roots) DiscardStaged(*r);
-    Log::Error(error);
+    SceneLoadFailed(error);
     return false;
   }
   auto roots = build->TakeRoots();
@@ -826,7 +826,7 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
   }
   auto build = source_->Begin(buildIndex, error);
   if (!build) {
-    Log::Error(error);
+    SceneLoadFailed(error);
     return false;
   }
   pendingScene_ = -1;
@@ -845,7 +845,7 @@ void Engine::RunSceneChange() {
     }
     if (a.build->Done()) {
       if (!a.build->Error().empty()) {
-        Log::Error(a.build->Error());
+        SceneLoadFailed(a.build->Error());
         for (GameObject* r : a.build->TakeRoots()) DiscardStaged(*r);
         a.op->failed_ = true;
         a.op->done_ = true;
@@ -874,9 +874,15 @@ void Engine::RunSceneChange() {
     pendingScene_ = -1;
     std::string error;
     auto build = source_->Begin(idx, error);
-    if (!build) Log::Error(error);
+    if (!build) SceneLoadFailed(error);
     else SwitchScene(idx, std::move(build), error);
   }
+}
+
+void Engine::SceneLoadFailed(const std::string& error) {
+  Log::Error(error);
+  ++sceneLoadFailures_;
+  lastSceneLoadError_ = error;
 }
 
 std::vector<GameObject*> LoadedRoots() {

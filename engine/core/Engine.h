@@ -92,6 +92,11 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   /// Replaces the active scene now, between frames (automation's `load`). False with `error` set on failure.
   bool LoadSceneNow(int buildIndex, std::string& error);
+  /// How many scene loads have failed in this run (unknown name, missing or invalid file); the
+  /// active scene stays. Loading panels watch it so that a failure never leaves them up.
+  int64_t sceneLoadFailures() const { return sceneLoadFailures_; }
+  /// The error line of the latest failed load ("" before the first).
+  const std::string& lastSceneLoadError() const { return lastSceneLoadError_; }
   /// An empty active scene with this name, replacing the current one now (tests build scenes in code).
   Scene& NewScene(const std::string& name, int buildIndex = -1);
 
@@ -156,6 +161,7 @@ class Engine {
   void RunRoutines();
   void RunDestroys();
   void RunSceneChange();
+  void SceneLoadFailed(const std::string& error);
   bool SwitchScene(int buildIndex, std::unique_ptr<SceneBuild> build, std::string& error);
   void CompactLive();
 
@@ -181,6 +187,8 @@ class Engine {
   std::unique_ptr<Scene> staging_;
   std::unique_ptr<SceneSource> source_;
   int pendingScene_ = -1;
+  int64_t sceneLoadFailures_ = 0;
+  std::string lastSceneLoadError_;
   struct AsyncLoad {
     int buildIndex = -1;
     std::unique_ptr<SceneBuild> build;

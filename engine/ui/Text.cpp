@@ -11,7 +11,7 @@ Text::Text() {
 
 void Text::FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const {
   item.kind = UiDrawItem::Kind::Text;
-  item.text = text;
+  item.text = suffix.empty() ? text : text + suffix;
   item.fontSize = float(fontSize) * pixelsPerUnit;
   item.alignment = alignment;
   item.wrap = wrap;

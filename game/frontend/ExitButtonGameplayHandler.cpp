@@ -4,12 +4,12 @@
 #include "engine/data/Resources.h"
 #include "engine/reflect/Registry.h"
 #include "game/ads/AdInitializer.h"
-#include "game/frontend/GameplaySettings.h"
+#include "game/frontend/SharedGameplaySettings.h"
 
 void ExitButtonGameplayHandler::Start() {
   eng::Time::SetTimeScale(0.01f);
   AdInitializer::ShowGameplayExitDialogueAdd();
-  GameplayExitSceneName = eng::Resources::Load<GameplaySettings>("GameplaySettings").MainMenuSceneName;
+  GameplayExitSceneName = eng::Resources::Load<SharedGameplaySettings>("GameplaySettings").MainMenuSceneName;
 }
 
 void ExitButtonGameplayHandler::ExitGameplayNoPressed() {

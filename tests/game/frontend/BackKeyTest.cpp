@@ -1,10 +1,10 @@
 // The back key: the main menu's and the gameplay scene's exit dialogues (copies of a template,
 // the game at 1/100 speed while one is open) and the selection screen's way back.
 #include "engine/input/Input.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 #include "tests/game/play/GamePlayScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 /// is named after it with "(Clone)").
 std::vector<eng::GameObject*> OpenDialogues(const std::string& parent) {
   std::vector<eng::GameObject*> out;
-  eng::Transform& t = FrontendScene::At(parent).transform();
+  eng::Transform& t = PanelScene::At(parent).transform();
   for (int i = 0; i < t.childCount(); ++i) {
     eng::GameObject& c = t.GetChild(i)->gameObject();
     if (c.name == "ExitDialogue(Clone)" && c.activeInHierarchy()) out.push_back(&c);
@@ -20,10 +20,10 @@ std::vector<eng::GameObject*> OpenDialogues(const std::string& parent) {
   return out;
 }
 
-class MainMenuBack : public FrontendScene {
+class MainMenuBack : public PanelScene {
  public:
   void SetUp() override {
-    FrontendScene::SetUp();
+    PanelScene::SetUp();
     Open("Menu");
   }
   bool TapOnDialogue(const std::string& button) {

@@ -1,26 +1,21 @@
 #pragma once
-// A fresh engine on a content folder (the front-end test scenes by default) and the reads a
-// player's eye gives: shown objects, labels, saved keys, log lines, the time scale. Launch() again
-// on the same data directory is a new run of the game.
+// A fresh engine on a content directory (the real one, or a copy with a file taken away), with
+// the reads a player's eye gives: the scene, shown objects, labels, saved keys, log lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Automation.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/JsonSceneSource.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdInitializer.h"
 #include "game/ads/AdInitializerJS.h"
@@ -31,25 +26,26 @@
 
 namespace frontendtest {
 
-using Prefs = std::vector<std::pair<std::string, int>>;
-
 class FrontendScene : public ::testing::Test {
  public:
   testsupport::TempDir data;
   std::unique_ptr<eng::Engine> engine;
-  std::filesystem::path content = testsupport::SourceDir() / "tests" / "fixtures" / "frontend";
 
-  void SetUp() override {
-    eng::Clock::Reset();
-    Launch();
-  }
   void TearDown() override {
     engine.reset();
     ResetStatics();
-    eng::Clock::Reset();
   }
 
-  /// What a new process starts with: no live instances, no relay object, no menu displays.
+  static std::filesystem::path RealContent() { return testsupport::SourceDir() / "content"; }
+
+  void Launch(const std::filesystem::path& content = RealContent(), const std::string& platform = "desktop") {
+    engine.reset();
+    ResetStatics();
+    engine = std::make_unique<eng::Engine>(eng::EngineConfig{
+        .dataDir = data.path(), .contentDir = content, .seed = 7, .seeded = true, .platform = platform});
+    engine->SetSceneSource(std::make_unique<eng::JsonSceneSource>(content));
+    eng::Application::Reset();
+  }
   static void ResetStatics() {
     RatingSystem::Instance = nullptr;
     AdInitializerJS::CurrentgameObject = nullptr;
@@ -59,80 +55,40 @@ class FrontendScene : public ::testing::Test {
     AppSingleton::instance = nullptr;
   }
 
-  void Launch() {
-    engine.reset();
-    ResetStatics();
-    engine = std::make_unique<eng::Engine>(eng::EngineConfig{.dataDir = data.path(), .contentDir = content});
-    engine->SetSceneSource(std::make_unique<eng::JsonSceneSource>(content));
-    eng::Application::Reset();
-  }
-
-  /// Writes `prefs`, loads the scene between frames and runs one frame (first-frame callbacks).
-  void Open(const std::string& scene, const Prefs& prefs = {}) {
-    for (auto& [key, value] : prefs) eng::PlayerPrefs::SetInt(key, value);
+  /// Loads a scene by name between frames, as automation's `load` does.
+  void Open(const std::string& scene) {
     const int index = engine->sceneSource()->IndexOf(scene);
-    ASSERT_GE(index, 0) << scene;
+    ASSERT_GE(index, 0) << scene << " is not in build.json";
     std::string error;
     ASSERT_TRUE(engine->LoadSceneNow(index, error)) << error;
-    Frame();
   }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
   }
-  /// The back key, as the window runner feeds Escape (and the platform's back key), for one frame.
-  void PressEscape() {
-    eng::Input::FeedKey(eng::KeyCode::Escape, true);
-    Frame();
-    eng::Input::FeedKey(eng::KeyCode::Escape, false);
-    Frame();
-  }
+  void Seconds(double s) { Frame(int(s * 60 + 0.5)); }
 
+  std::string SceneName() { return engine->ActiveScene().name; }
   static eng::GameObject& At(const std::string& path) {
     eng::GameObject* o = eng::automation::FindPath(path);
     if (!o) throw std::runtime_error("no object at " + path);
     return *o;
   }
-  static bool Exists(const std::string& path) { return eng::automation::FindPath(path) != nullptr; }
   static bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
-  static std::string Label(const std::string& path) {
-    auto* t = At(path).GetComponent<eng::Text>();
-    if (!t) throw std::runtime_error(path + " has no Text");
-    return t->text;
-  }
-  static eng::Color ColorOf(const std::string& path) {
-    auto* i = At(path).GetComponent<eng::Image>();
-    if (!i) throw std::runtime_error(path + " has no Image");
-    return i->color;
-  }
-  /// A full tap on a UI element, as a finger gives it; false when nothing took it.
+  static std::string Label(const std::string& path) { return At(path).GetComponent<eng::Text>()->text; }
   static bool Tap(const std::string& path) { return eng::EventSystem::current()->Click(At(path)); }
-  template <class T>
-  static T& Comp(const std::string& path) {
-    auto* c = At(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " lacks the component");
-    return *c;
-  }
-
   static int Pref(const std::string& key) { return eng::PlayerPrefs::GetInt(key); }
-  static bool HasPref(const std::string& key) {
-    return eng::PlayerPrefs::Store()->KindOf(key) != eng::PrefStore::Kind::Absent;
-  }
-  static float TimeScale() { return eng::Time::timeScale(); }
-  static std::vector<std::string> LogSince(int64_t since) {
+
+  /// Warning and error lines since `since`, with their level.
+  static std::vector<std::string> Problems(int64_t since) {
     std::vector<std::string> out;
-    for (auto& l : eng::Log::Since(since)) out.push_back(l.text);
+    for (const eng::LogLine& l : eng::Log::Since(since))
+      if (l.level != eng::LogLevel::Info) out.push_back(std::string(eng::LogLevelName(l.level)) + ": " + l.text);
     return out;
   }
-  static int CountLines(int64_t since, const std::string& text) {
+  static int Count(int64_t since, eng::LogLevel level, const std::string& text) {
     int n = 0;
-    for (auto& l : eng::Log::Since(since)) n += l.text == text;
+    for (const eng::LogLine& l : eng::Log::Since(since)) n += l.level == level && l.text == text;
     return n;
-  }
-  static std::vector<std::string> Errors(int64_t since) {
-    std::vector<std::string> out;
-    for (auto& l : eng::Log::Since(since))
-      if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-    return out;
   }
 };
 

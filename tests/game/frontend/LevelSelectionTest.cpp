@@ -1,16 +1,16 @@
 // The "LevelSelection" scene as shipped: the lock rule of "lockFrom", stars, the locked-level
 // line, the stored level, the sound switch and the back key.
 #include "engine/audio/AudioSource.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
 const std::string kLevels = "/Canvas/LevelList/Scroll/Viewport/Levels/Level";
 const eng::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
-class LevelSelection : public FrontendScene {
+class LevelSelection : public PanelScene {
  public:
   LevelSelection() { content = testsupport::SourceDir() / "content"; }
   static bool Locked(int n) { return Shown(kLevels + std::to_string(n) + "/Lock"); }
@@ -43,17 +43,17 @@ TEST_F(LevelSelection, WithNothingStoredOnlyTheFirstLevelIsOpen) {
   for (int n = 1; n < 20; ++n) EXPECT_TRUE(Locked(n)) << n;
 }
 
-TEST_F(LevelSelection, AnOpenLevelIsStoredAndItsSceneRequested) {
+TEST_F(LevelSelection, AnOpenLevelIsStoredAndItsSceneLoaded) {
   Open("LevelSelection", {{"lockFrom", 4}});
   const int64_t mark = eng::Log::Next();
   ASSERT_TRUE(Tap(kLevels + "3"));
   EXPECT_EQ(Pref("LevelNo"), 3);
   EXPECT_TRUE(Shown("/Canvas/Loading"));
   EXPECT_EQ(CountLines(mark, "selectedlevelNo 3"), 1);
-  // This menu variant asks for a scene the build does not hold; the engine says so and stays.
-  const auto errors = Errors(mark);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("TruckGamePlay"), std::string::npos) << errors[0];
+  Frame();
+  // "TruckGamePlay" is the build list's name for the gameplay scene's file.
+  EXPECT_EQ(engine->ActiveScene().name, "TruckGamePlay");
+  EXPECT_TRUE(Exists("/GamePlayController"));
 }
 
 TEST_F(LevelSelection, TheSoundSwitchMutesTheScenesMusic) {

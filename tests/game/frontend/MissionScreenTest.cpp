@@ -1,8 +1,8 @@
 // The mission screen (levels above "UnlockedLevels" dimmed and marked) and the level label.
 #include "game/frontend/SelectionSceneHandler.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
@@ -13,7 +13,7 @@ const eng::Color kPanelColour{0.2f, 0.3f, 0.4f, 1.0f};
 
 std::string Mission(int i) { return "/Canvas/Missions/Mission" + std::to_string(i); }
 
-TEST_F(FrontendScene, WithNothingStoredOnlyLevelZeroIsOpenAndALockedLevelDimsTheLabel) {
+TEST_F(PanelScene, WithNothingStoredOnlyLevelZeroIsOpenAndALockedLevelDimsTheLabel) {
   Open("MissionScreen");
   EXPECT_FALSE(Shown("/Canvas/Buttons/Level0/Lock"));
   EXPECT_EQ(ColorOf(Mission(0)), kPanelColour);
@@ -41,14 +41,14 @@ TEST_F(FrontendScene, WithNothingStoredOnlyLevelZeroIsOpenAndALockedLevelDimsThe
   EXPECT_FALSE(Shown("/Canvas/LockText"));
 }
 
-TEST_F(FrontendScene, UnlockedLevelsOpenTheLevelsUpToIt) {
+TEST_F(PanelScene, UnlockedLevelsOpenTheLevelsUpToIt) {
   Open("MissionScreen", {{"UnlockedLevels", 2}});
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown("/Canvas/Buttons/Level" + std::to_string(i) + "/Lock"), i > 2) << i;
   Comp<SelectionSceneHandler>("/Canvas/Screen").SelectLevelNo(2);
   EXPECT_FALSE(Shown("/Canvas/LockText"));
 }
 
-TEST_F(FrontendScene, TheLevelLabelShowsTheStoredLevel) {
+TEST_F(PanelScene, TheLevelLabelShowsTheStoredLevel) {
   Open("MissionScreen");
   EXPECT_EQ(Label("/Canvas/LevelLabel"), "Level 0");
   Launch();

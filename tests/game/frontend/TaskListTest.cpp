@@ -2,9 +2,9 @@
 // the way on to the loading panel or back to the showroom.
 #include "engine/ui/Button.h"
 #include "game/frontend/TaskSelection.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string TaskPath(int n) {
 const eng::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const eng::Color kSceneGrey{0.35f, 0.37f, 0.42f, 1.0f};
 
-class TaskList : public FrontendScene {
+class TaskList : public PanelScene {
  public:
   /// Loads the menu, then opens the task list as the showroom does.
   void OpenList(const Prefs& prefs = {}) {

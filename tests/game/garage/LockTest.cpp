@@ -2,9 +2,9 @@
 #include "game/garage/Lock.h"
 #include "game/garage/LockController.h"
 #include "game/garage/VehicleLockController.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
@@ -19,7 +19,7 @@ struct RecordCase {
 };
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
-class PurchaseRecord : public FrontendScene, public ::testing::WithParamInterface<RecordCase> {};
+class PurchaseRecord : public PanelScene, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(PurchaseRecord, OnlyTheValueOneUnderTheItemsOwnKeyUnlocksIt) {
   const RecordCase& c = GetParam();
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"ValueZero", "3Vehicle0", 0, 3, "Vehicle", 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrontendScene, AFreeItemIsWhatTheSceneSetsUnlockedAndNothingRelocksIt) {
+TEST_F(PanelScene, AFreeItemIsWhatTheSceneSetsUnlockedAndNothingRelocksIt) {
   auto& item = eng::GameObject::Create("Free");
   auto& lock = item.AddComponent<VehicleLockController>();
   lock.price = 0;
@@ -58,7 +58,7 @@ TEST_F(FrontendScene, AFreeItemIsWhatTheSceneSetsUnlockedAndNothingRelocksIt) {
   EXPECT_FALSE(lock.islocked);
 }
 
-TEST_F(FrontendScene, APurchaseTakesThePriceWithoutLookingAtTheBalance) {
+TEST_F(PanelScene, APurchaseTakesThePriceWithoutLookingAtTheBalance) {
   eng::PlayerPrefs::SetInt("TotalCoins", 300);
   auto& lock = eng::GameObject::Create("Wheel").AddComponent<VehicleLockController>();
   lock.price = 500;
@@ -73,7 +73,7 @@ TEST_F(FrontendScene, APurchaseTakesThePriceWithoutLookingAtTheBalance) {
   EXPECT_FALSE(lock.islocked);
 }
 
-TEST_F(FrontendScene, LockReadsItsFlagWhenShownAndRecordsAPurchaseWithoutCoins) {
+TEST_F(PanelScene, LockReadsItsFlagWhenShownAndRecordsAPurchaseWithoutCoins) {
   eng::PlayerPrefs::SetInt("TotalCoins", 100);
   auto& holder = eng::GameObject::Create("Menu");
   holder.SetActive(false);
@@ -95,7 +95,7 @@ TEST_F(FrontendScene, LockReadsItsFlagWhenShownAndRecordsAPurchaseWithoutCoins) 
   EXPECT_FALSE(lock.isLock);
 }
 
-TEST_F(FrontendScene, LockControllerHidesItsMenuAndOpensItOnlyWhileLocked) {
+TEST_F(PanelScene, LockControllerHidesItsMenuAndOpensItOnlyWhileLocked) {
   auto& menu = eng::GameObject::Create("ColourMenu");
   auto& a = eng::GameObject::Create("ColourA");
   auto& aTick = eng::GameObject::Create("Tick", &a.transform());

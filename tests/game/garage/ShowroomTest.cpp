@@ -5,9 +5,9 @@
 #include "engine/vehicle/camera/DragMouseOrbit.h"
 #include "game/garage/BusSelection.h"
 #include "game/garage/VehicleLockController.h"
-#include "tests/game/frontend/FrontendScene.h"
+#include "tests/game/frontend/PanelScene.h"
 
-using namespace frontendtest;
+using namespace paneltest;
 
 namespace {
 
@@ -15,7 +15,7 @@ const std::string kPanel = "/Canvas/Showroom";
 const std::string kSelect = kPanel + "/SelectButton";
 std::string VehiclePath(int i) { return "/ShowroomStage/Vehicles/Vehicle" + std::to_string(i); }
 
-class Showroom : public FrontendScene {
+class Showroom : public PanelScene {
  public:
   /// Loads the menu and opens the showroom panel as the main menu does.
   void OpenShowroom(const Prefs& prefs = {}) {

@@ -30,10 +30,12 @@ TASK_COUNT = 20
 REF = [1280, 720]
 
 
-def showroom_stage(name="ShowroomStage"):
+def showroom_stage(name="ShowroomStage", camera_shown=True):
     """The showroom floor with one vehicle per vehicle index, each on its own turntable (only the
     first shown), and the showroom camera orbiting the vehicle on show. A vehicle's first child is
-    the camera's viewpoint; the model turns on the turntable under it, the viewpoint stays."""
+    the camera's viewpoint; the model turns on the turntable under it, the viewpoint stays. The
+    camera (depth 1, over the scene's own camera) starts hidden unless `camera_shown`: the main
+    menu's play button shows it."""
     vehicles = []
     for i, v in enumerate(VEHICLES):
         vname = f"Vehicle{i}"
@@ -59,10 +61,9 @@ def showroom_stage(name="ShowroomStage"):
         obj("Vehicles", children=vehicles),
         obj("ShowroomLight", [comp("Light", type="Directional", intensity=1.2, shadows="Soft"),
                               comp("SceneRenderSettings", ambientLight=[0.5, 0.52, 0.58, 1])], rot=(45, -40, 0)),
-        obj("ShowroomCamera", [comp("Camera", fieldOfView=45, backgroundColor=[0.1, 0.12, 0.16, 1]),
+        obj("ShowroomCamera", [comp("Camera", fieldOfView=45, depth=1, backgroundColor=[0.1, 0.12, 0.16, 1]),
                                comp("DragMouseOrbit", distance=12, yMinLimit=5, yMaxLimit=40, distanceMin=7,
-                                    distanceMax=18, targetOffset=[0, 1.2, 0]),
-                               comp("AudioListener")], pos=(7.5, 3.4, 8.5), rot=(14, 221, 0)),
+                                    distanceMax=18, targetOffset=[0, 1.2, 0])], pos=(7.5, 3.4, 8.5), rot=(14, 221, 0), active=camera_shown),
     ])
 
 
