@@ -81,11 +81,19 @@ def settings_panel():
     ], active=False)
 
 
-def placeholder_panel(name, title):
+def placeholder_panel(name, title, children=None, components=None):
     """A panel another script fills (showroom, task list, environment); hidden at start."""
-    return obj(name, [stretch(), image([0.04, 0.06, 0.09, 0.96])], [
+    return obj(name, [stretch(), image([0.04, 0.06, 0.09, 0.96])] + (components or []), [
         label("Title", title, 44, WHITE, r=rect((0.5, 1), (0, -30), (900, 60), pivot=(0.5, 1))),
-    ], active=False)
+    ] + (children or []), active=False)
+
+
+def showroom_panel():
+    """Until the showroom script replaces it: a DRIVE button that brings up the loading panel
+    (through BlackOutHandler's "show the image" call), so the road to a drive can be played."""
+    drive = button("DriveButton", rect((1, 0), (-40, 40), (240, 72), pivot=(1, 0)), "DRIVE",
+                   bind("ShowBOImge", CANVAS + "/BusSelection", "BlackOutHandler"), GREEN, 30)
+    return placeholder_panel("BusSelection", "SHOWROOM", [drive], [comp("BlackOutHandler", Image=CANVAS + "/Loading")])
 
 
 def loading_panel():
@@ -134,7 +142,7 @@ def main_menu_scene():
         canvas("Canvas", [
             main_menu_panel(),
             settings_panel(),
-            placeholder_panel("BusSelection", "SHOWROOM"),
+            showroom_panel(),
             placeholder_panel("LevelSelection", "TASKS"),
             placeholder_panel("EnvSelection", "ENVIRONMENT"),
             placeholder_panel("EnvironmentSelection", "CHOOSE THE WORLD"),
