@@ -12,11 +12,17 @@ script's.
     /MainCamera
     /Canvas      title, PLAY and HOME
 """
-from frontend_ui import BLUE, GOLD, GREEN, GREY, WHITE, bind, button, canvas, comp, label, obj, rect, write, ui_camera
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import BLUE, GOLD, GREEN, GREY, WHITE, bind, button, canvas, comp, label, obj, rect, ui_camera  # noqa: E402
 
 
 def level_selection_scene():
-    go = lambda scene: bind("gotoLevel", "/Menu", "SocailManager", string=scene)  # noqa: E731
+    go = lambda scene: bind("/Menu", "SocailManager", "gotoLevel", string=scene)  # noqa: E731
     return {"objects": [
         obj("Menu", [comp("SocailManager")]),
         ui_camera(),
@@ -30,6 +36,10 @@ def level_selection_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/LevelSelection.json", level_selection_scene(), "The task-list scene of the name-entry menu.")
+
+
 if __name__ == "__main__":
-    write("scenes/LevelSelection.json", level_selection_scene(), "The task-list scene of the name-entry menu.",
-          "level_selection.py")
+    sys.exit(Output.main(build))

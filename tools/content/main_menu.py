@@ -17,8 +17,14 @@ empty panels with the names MainMenu refers to.
     /Canvas           MainMenuPanel, SettingController, BusSelection, LevelSelection, EnvSelection,
                       EnvironmentSelection, BlackOut, Loading, LoadError, RateUsDialogue
 """
-from frontend_ui import (BLUE, DIM, GOLD, GREEN, GREY, ORANGE, PANEL, RED, WHITE, bind, black_out, button, canvas, comp,
-                         image, label, load_error, obj, pulse, rect, stretch, write, ui_camera)
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import (BLUE, DIM, GOLD, GREEN, GREY, ORANGE, PANEL, RED, WHITE, bind, black_out,  # noqa: E402
+                            button, canvas, comp, image, label, load_error, obj, pulse, rect, stretch, ui_camera)
 
 MENU = "/MenuController"
 CANVAS = "/Canvas"
@@ -26,11 +32,11 @@ PROMOTION_LINK = "https://play.example.com/store/apps/truck-missions-2"
 
 
 def menu(method, **arg):
-    return bind(method, MENU, "MainMenu", **arg)
+    return bind(MENU, "MainMenu", method, **arg)
 
 
 def settings(method):
-    return bind(method, CANVAS + "/SettingController", "GameplaySettings")
+    return bind(CANVAS + "/SettingController", "GameplaySettings", method)
 
 
 def main_menu_panel():
@@ -54,7 +60,7 @@ def main_menu_panel():
             small("WatchVideoButton", -240, "+500 VIDEO", menu("WatchVideoAd"), ORANGE),
             small("MoreAppsButton", 0, "MORE GAMES", menu("MoreAppsClick"), GREY),
             small("PromotionButton", 240, "TRUCK 2", menu("GamePromotionLink", string=PROMOTION_LINK), BLUE),
-            small("QuitButton", 480, "QUIT", bind("quitGame", MENU, "SocailManager"), RED),
+            small("QuitButton", 480, "QUIT", bind(MENU, "SocailManager", "quitGame"), RED),
         ]),
     ])
 
@@ -92,7 +98,7 @@ def showroom_panel():
     """Until the showroom script replaces it: a DRIVE button that brings up the loading panel
     (through BlackOutHandler's "show the image" call), so the road to a drive can be played."""
     drive = button("DriveButton", rect((1, 0), (-40, 40), (240, 72), pivot=(1, 0)), "DRIVE",
-                   bind("ShowBOImge", CANVAS + "/BusSelection", "BlackOutHandler"), GREEN, 30)
+                   bind(CANVAS + "/BusSelection", "BlackOutHandler", "ShowBOImge"), GREEN, 30)
     return placeholder_panel("BusSelection", "SHOWROOM", [drive], [comp("BlackOutHandler", Image=CANVAS + "/Loading")])
 
 
@@ -115,10 +121,10 @@ def rate_us_dialogue():
             label("Message", "If you like driving these trucks, please rate us in the store. Thank you!", 24, WHITE,
                   r=rect((0.5, 0.5), (0, 20), (580, 110))),
             button("RateButton", rect((0.5, 0), (-120, 36), (200, 64), pivot=(0.5, 0)), "RATE NOW",
-                   [bind("openThisLink", MENU, "SocailManager", string=PROMOTION_LINK.replace("-2", "")),
-                    bind("hide", CANVAS + "/RateUsDialogue", "BlackOutControll")], GREEN, 24),
+                   [bind(MENU, "SocailManager", "openThisLink", string=PROMOTION_LINK.replace("-2", "")),
+                    bind(CANVAS + "/RateUsDialogue", "BlackOutControll", "hide")], GREEN, 24),
             button("LaterButton", rect((0.5, 0), (120, 36), (200, 64), pivot=(0.5, 0)), "LATER",
-                   bind("hide", CANVAS + "/RateUsDialogue", "BlackOutControll"), GREY, 24),
+                   bind(CANVAS + "/RateUsDialogue", "BlackOutControll", "hide"), GREY, 24),
         ]),
     ], active=False)
 
@@ -154,5 +160,10 @@ def main_menu_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/MainMenu.json", main_menu_scene(), "The main menu scene: the menu and its panels.")
+
+
 if __name__ == "__main__":
-    write("scenes/MainMenu.json", main_menu_scene(), "The main menu scene: the menu and its panels.", "main_menu.py")
+    sys.exit(Output.main(build))

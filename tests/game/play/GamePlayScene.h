@@ -136,7 +136,7 @@ class GamePlayScene : public ::testing::Test {
   }
 };
 
-/// The task records as authored (tools/content/gameplay.py): HUD flags and world per task.
+/// The task records as authored (TASKS in tools/content/truck/tasks.py): HUD flags and world per task.
 struct TaskFacts {
   int task;
   bool objects, photos, checkpoints, offroad;

@@ -1,0 +1,128 @@
+"""The drivable vehicles and their cargo groups (content/prefabs/vehicles/, content/prefabs/cargo/).
+
+Each vehicle root's origin is where the wheels touch the ground under the vehicle's weight, so a
+vehicle placed on a road stays where it is put. Its first child is "Cargo" (the cargo groups, each
+with its cargo items as children, as the level controller counts them), then "Body" (tag "Car
+Collider", the colliders the targets react to) and "Wheels" (the wheel colliders WheelFL, WheelFR,
+WheelRL, WheelRR, each with the wheel model that follows it)."""
+import math
+
+from scenelib import obj, comp, place, r2, vec
+from .looks import mesh, box, cylinder
+
+# Cargo groups: (file, item kind, item count). The level controller counts a group's children.
+CARGO = [
+    ("Crates", "box", 4),
+    ("Barrels", "cylinder", 3),
+    ("Sacks", "sack", 5),
+]
+
+
+def cargo_prefab(name, kind, count):
+    items = []
+    for i in range(count):
+        if kind == "box":
+            col, row = i % 2, i // 2
+            items.append(box(f"Crate{i}", (0.8, 0.8, 0.8), (-0.45 + 0.9 * col, 0.4, 0.5 - 0.95 * row), "Crate"))
+        elif kind == "cylinder":
+            items.append(cylinder(f"Barrel{i}", 0.7, 1.0, (-0.6 + 0.6 * i, 0.5, 0), "Barrel"))
+        else:
+            items.append(box(f"Sack{i}", (0.9, 0.35, 0.55), (-0.45 + 0.9 * (i % 2), 0.18 + 0.36 * (i // 2), 0.3 - 0.3 * (i % 3)), "Sack"))
+    return obj(name, children=items)
+
+
+# Vehicles in showroom order: (name, body colour, length, cabin height, has a load bed, mass in kg,
+# chase-camera distance and height).
+VEHICLES = [
+    ("PlainTruck", [0.85, 0.2, 0.18, 1], 4.6, 1.3, False, 1400, 9, 3.0),
+    ("CrateTruck", [0.2, 0.42, 0.75, 1], 5.6, 1.5, True, 1700, 10, 3.4),
+    ("FlatbedTruck", [0.25, 0.6, 0.3, 1], 6.4, 1.5, True, 1900, 11, 3.7),
+    ("TipperTruck", [0.92, 0.72, 0.15, 1], 6.0, 1.7, True, 2000, 11, 3.9),
+]
+WHEEL_D = 0.95
+WHEEL_X = 1.0
+SUSPENSION = 0.4  # m, the springs' fully extended length
+SAG = 0.12  # m the springs give under the vehicle's own weight
+GRAVITY = 9.81
+
+
+def axles(length):
+    half = length / 2
+    return half - 0.9, -half + 1.0
+
+
+def wheel_hang_height():
+    """Where a wheel collider hangs, above the vehicle's root: at rest the springs are SAG shorter
+    than SUSPENSION and the tyre's bottom is at the root, so a vehicle placed on the ground stays put."""
+    return WHEEL_D / 2 + SUSPENSION - SAG
+
+
+def vehicle_physics(mass, length):
+    """Rigidbody, wheel and drive numbers of a vehicle: springs stiff enough to give SAG under a
+    quarter of the weight, damped at 40 % of critical; the centre of mass low and midway between
+    the axles, so all four springs carry the same load."""
+    axle_f, axle_r = axles(length)
+    spring = mass * GRAVITY / (4 * SAG)
+    damper = 0.4 * 2 * math.sqrt(spring * mass / 4)
+    return {
+        "centerOfMass": [0, 0.55, r2((axle_f + axle_r) / 2)],
+        "spring": round(spring),
+        "damper": round(damper),
+        "motor": round(1.45 * mass),
+    }
+
+
+def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance, cam_height):
+    body_mat = {"name": f"TruckBody{index}", "color": colour}
+    half = length / 2
+    axle_f, axle_r = axles(length)
+    phys = vehicle_physics(mass, length)
+    bed_z = -0.6 if bed else -0.9
+    groups = [place(f"prefabs/cargo/{n}.json", pos=(0, 1.35, bed_z), active=(k == 0)) for k, (n, _, _) in enumerate(CARGO)]
+    hang = wheel_hang_height()
+    wheels = []
+    for wname, x, z in (("WheelFL", -WHEEL_X, axle_f), ("WheelFR", WHEEL_X, axle_f), ("WheelRL", -WHEEL_X, axle_r), ("WheelRR", WHEEL_X, axle_r)):
+        collider = comp("WheelCollider", radius=WHEEL_D / 2, suspensionDistance=SUSPENSION, spring=phys["spring"],
+                        damper=phys["damper"], rollInfluence=0.15)
+        # The model is turned by the wheel's rpm and kept on its suspension by WheelColliderSync.
+        model = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, -(SUSPENSION - SAG), 0), children=[
+            obj("Tyre", [mesh("cylinder", (WHEEL_D, 0.42, WHEEL_D), "Tyre")], rot=(0, 0, 90)),
+            obj("Rim", [mesh("cylinder", (0.55, 0.44, 0.55), "Rim")], rot=(0, 0, 90)),
+        ])
+        wheels.append(obj(wname, [collider], [model], pos=(x, hang, z)))
+    body = [
+        box("Chassis", (2.0, 0.35, length - 0.4), (0, 0.75, 0.1), "Chassis"),
+        box("Cabin", (2.2, cabin_h, 1.9), (0, 0.9 + cabin_h / 2, half - 1.05), body_mat),
+        box("Windshield", (2.0, cabin_h * 0.45, 0.06), (0, 1.05 + cabin_h * 0.7, half - 0.08), "Glass"),
+        box("HeadlightL", (0.35, 0.2, 0.05), (-0.75, 1.05, half + 0.01), "Headlight"),
+        box("HeadlightR", (0.35, 0.2, 0.05), (0.75, 1.05, half + 0.01), "Headlight"),
+    ]
+    if bed:
+        bed_len = length - 2.3
+        body += [
+            box("Bed", (2.2, 0.18, bed_len), (0, 1.22, -half + bed_len / 2 + 0.1), body_mat),
+            box("BedSideL", (0.1, 0.5, bed_len), (-1.08, 1.55, -half + bed_len / 2 + 0.1), body_mat),
+            box("BedSideR", (0.1, 0.5, bed_len), (1.08, 1.55, -half + bed_len / 2 + 0.1), body_mat),
+            box("Tailgate", (2.2, 0.5, 0.1), (0, 1.55, -half + 0.12), body_mat),
+        ]
+    else:
+        body += [box("Bed", (2.1, 0.5, length - 2.1), (0, 1.1, -half + (length - 2.1) / 2), body_mat)]
+    # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
+    body_colliders = [
+        comp("BoxCollider", size=vec(2.2, 0.9, length), center=vec(0, 1.05, 0)),
+        comp("BoxCollider", size=vec(2.2, cabin_h, 1.9), center=vec(0, 0.9 + cabin_h / 2, half - 1.05)),
+    ]
+    root = [
+        comp("Rigidbody", mass=mass, centerOfMass=phys["centerOfMass"], angularDrag=0.1),
+        comp("VehicleController", maxMotorTorque=phys["motor"], topSpeed=25),
+        comp("VehicleCameraConfig", distance=cam_distance, height=cam_height),
+        comp("TruckControlSwich"),
+    ]
+    # Cargo first: the level controller takes the vehicle's first child as its cargo groups.
+    return obj(name, root, tag="Player", children=[
+        obj("Cargo", children=groups),
+        obj("Body", body_colliders, body, tag="Car Collider"),
+        obj("Wheels", children=wheels),
+    ])
+
+
