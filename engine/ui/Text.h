@@ -21,6 +21,9 @@ class Text final : public Graphic {
   void FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const override;
 
   static void reflect(Registry& r);
+
+ private:
+  mutable std::string withSuffix_;
 };
 
 }  // namespace eng

@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import frontend, hud, tasks, vehicles, worlds  # noqa: E402
+from truck import hud, panels, tasks, vehicles, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
@@ -167,7 +167,7 @@ def canvas_with_exit_dialogue():
     """The HUD canvas with the exit dialogue template on top; yes takes the player home through
     the level controller (time scale 1, loading overlay, "MainMenu")."""
     canvas = hud.canvas()
-    canvas["children"].append(frontend.exit_dialog(
+    canvas["children"].append(panels.exit_dialog(
         "/Canvas", "ExitButtonGameplayHandler", "LEAVE THE TASK?", "Your progress in this task will be lost.",
         yes=[bind("HomeClick")]))
     return canvas

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The "LevelSelection" scene (content/scenes/LevelSelection.json): the task list of the menu
-variant that loads it, with the lock rule of "lockFrom" (SelectionUI, truck/frontend.py).
+variant that loads it, with the lock rule of "lockFrom" (SelectionUI, truck/panels.py).
 
     python3 tools/content/levelselection.py     this scene only
     python3 tools/content/build_all.py          every scene
@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenelib import obj, comp, Output  # noqa: E402
 from scenelib.ui import stretch, image, label, WHITE  # noqa: E402
-from truck import frontend  # noqa: E402
+from truck import panels  # noqa: E402
 
 
 def level_selection_scene():
@@ -27,8 +27,8 @@ def level_selection_scene():
                            comp("AudioSource", clip="menu_music", loop=True, playOnAwake=True)]),
         obj("AdLayer", [comp("AdInitializer")]),
         obj("BackKey", [comp("SelectionScreenBackHandler")]),
-        obj("Canvas", [stretch(), comp("Canvas", referenceResolution=frontend.REF)], [
-            frontend.level_selection_list("/Canvas", "/Canvas/Loading", "/GameSounds", "/MainCamera"),
+        obj("Canvas", [stretch(), comp("Canvas", referenceResolution=panels.REF)], [
+            panels.level_selection_list("/Canvas", "/Canvas/Loading", "/GameSounds", "/MainCamera"),
             obj("Loading", [stretch(), image([0.02, 0.03, 0.05, 0.94])], [label("Label", "LOADING...", 44, WHITE)],
                 active=False),
         ]),

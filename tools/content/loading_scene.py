@@ -13,8 +13,14 @@ waits a second and shows the load's progress as a fill and a percentage.
     /Canvas/BlackGui        HDK_UIFade + CanvasGroup over everything
     /Canvas/LoadError       shown when the load fails, with a way back to the menu
 """
-from frontend_ui import (BLUE, DIM, GOLD, GREY, PANEL, WHITE, bind, button, canvas, comp, image, label, obj, pulse, rect,
-                         stretch, write, ui_camera)
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import (BLUE, DIM, GOLD, GREY, PANEL, WHITE, bind, button, canvas, comp,  # noqa: E402
+                            image, label, obj, pulse, rect, stretch, ui_camera)
 
 SCREEN = "/Canvas/LoadingScreen"
 HINTS = ["Tip: keep off the traffic; a touch fails the task.",
@@ -43,7 +49,7 @@ def load_error():
         obj("Window", [rect(size=(760, 320)), image(PANEL)], [
             label("Message", "LOADING FAILED", 24, [1, 0.55, 0.5, 1], r=rect((0.5, 0.5), (0, 50), (700, 180))),
             button("MenuButton", rect((0.5, 0), (0, 30), (220, 64), pivot=(0.5, 0)), "MAIN MENU",
-                   bind("gotoLevel", "/Loader", "SocailManager", string="MainMenu"), BLUE),
+                   bind("/Loader", "SocailManager", "gotoLevel", string="MainMenu"), BLUE),
         ]),
     ], active=False)
 
@@ -66,6 +72,11 @@ def loading_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/TAVOInGameLoadingAnimated.json", loading_scene(),
+          "The loading scene: loads the scene saved under TAVOSceneToLoadName, with progress.")
+
+
 if __name__ == "__main__":
-    write("scenes/TAVOInGameLoadingAnimated.json", loading_scene(),
-          "The loading scene: loads the scene saved under TAVOSceneToLoadName, with progress.", "loading_scene.py")
+    sys.exit(Output.main(build))

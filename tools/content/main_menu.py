@@ -13,15 +13,22 @@ empty panels with the names MainMenu refers to.
     /Music            MusicManager: the start scene's music carries on; this copy removes itself
     /RateUs           RateUsDialogueDisplay: the rate-us dialogue on the first and every third menu visit
     /MainCamera       clears the screen; the audio listener
-    /ShowroomStage    the showroom vehicles on their turntables and jeepCam, the showroom camera (truck/frontend.py)
+    /ShowroomStage    the showroom vehicles on their turntables, and jeepCam, the showroom camera
+                      (hidden until Play) (truck/panels.py)
     /BackKey          MainMenuBackHandler: the back key opens the exit dialogue
     /Canvas           MainMenuPanel, SettingController, BusSelection, LevelSelection, EnvSelection,
-                      EnvironmentSelection, BlackOut, Loading, LoadError, RateUsDialogue, ExitDialogue (template)
+                      EnvironmentSelection, BlackOut, Loading, LoadError, RateUsDialogue
 """
-from frontend_ui import (BLUE, DIM, GOLD, GREEN, GREY, ORANGE, PANEL, RED, WHITE, bind, black_out, button, canvas, comp,
-                         image, label, load_error, obj, pulse, rect, stretch, write, ui_camera)
+import os
+import sys
 
-from truck import frontend as garage  # noqa: E402  (the showroom, the task list, the exit dialogue)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import (BLUE, DIM, GOLD, GREEN, GREY, ORANGE, PANEL, RED, WHITE, bind, black_out,  # noqa: E402
+                            button, canvas, comp, image, label, load_error, obj, pulse, rect, stretch, ui_camera)
+
+from truck import panels  # noqa: E402  (the showroom, the task list, the exit dialogue)
 
 MENU = "/MenuController"
 STAGE = "/ShowroomStage"
@@ -30,17 +37,17 @@ PROMOTION_LINK = "https://play.example.com/store/apps/truck-missions-2"
 
 
 def menu(method, **arg):
-    return bind(method, MENU, "MainMenu", **arg)
+    return bind(MENU, "MainMenu", method, **arg)
 
 
 def settings(method):
-    return bind(method, CANVAS + "/SettingController", "GameplaySettings")
+    return bind(CANVAS + "/SettingController", "GameplaySettings", method)
 
 
 def main_menu_panel():
     def big(name, y, caption, method, colour, hide_menu=False):
         # Play and free drive also put the menu away: the showroom lies over the 3D stage, not over it.
-        binding = [menu(method), bind("hide", CANVAS + "/MainMenuPanel", "BlackOutControll")] if hide_menu else menu(method)
+        binding = [menu(method), bind(CANVAS + "/MainMenuPanel", "BlackOutControll", "hide")] if hide_menu else menu(method)
         return button(name, rect((0.5, 0.5), (0, y), (360, 78)), caption, binding, colour, 32)
 
     def small(name, x, caption, binding, colour):
@@ -60,7 +67,7 @@ def main_menu_panel():
             small("WatchVideoButton", -240, "+500 VIDEO", menu("WatchVideoAd"), ORANGE),
             small("MoreAppsButton", 0, "MORE GAMES", menu("MoreAppsClick"), GREY),
             small("PromotionButton", 240, "TRUCK 2", menu("GamePromotionLink", string=PROMOTION_LINK), BLUE),
-            small("QuitButton", 480, "QUIT", bind("quitGame", MENU, "SocailManager"), RED),
+            small("QuitButton", 480, "QUIT", bind(MENU, "SocailManager", "quitGame"), RED),
         ]),
     ])
 
@@ -87,11 +94,11 @@ def settings_panel():
     ], active=False)
 
 
-def placeholder_panel(name, title):
+def placeholder_panel(name, title, children=None, components=None):
     """A panel another script fills (showroom, task list, environment); hidden at start."""
-    return obj(name, [stretch(), image([0.04, 0.06, 0.09, 0.96])], [
+    return obj(name, [stretch(), image([0.04, 0.06, 0.09, 0.96])] + (components or []), [
         label("Title", title, 44, WHITE, r=rect((0.5, 1), (0, -30), (900, 60), pivot=(0.5, 1))),
-    ], active=False)
+    ] + (children or []), active=False)
 
 
 def loading_panel():
@@ -113,10 +120,10 @@ def rate_us_dialogue():
             label("Message", "If you like driving these trucks, please rate us in the store. Thank you!", 24, WHITE,
                   r=rect((0.5, 0.5), (0, 20), (580, 110))),
             button("RateButton", rect((0.5, 0), (-120, 36), (200, 64), pivot=(0.5, 0)), "RATE NOW",
-                   [bind("openThisLink", MENU, "SocailManager", string=PROMOTION_LINK.replace("-2", "")),
-                    bind("hide", CANVAS + "/RateUsDialogue", "BlackOutControll")], GREEN, 24),
+                   [bind(MENU, "SocailManager", "openThisLink", string=PROMOTION_LINK.replace("-2", "")),
+                    bind(CANVAS + "/RateUsDialogue", "BlackOutControll", "hide")], GREEN, 24),
             button("LaterButton", rect((0.5, 0), (120, 36), (200, 64), pivot=(0.5, 0)), "LATER",
-                   bind("hide", CANVAS + "/RateUsDialogue", "BlackOutControll"), GREY, 24),
+                   bind(CANVAS + "/RateUsDialogue", "BlackOutControll", "hide"), GREY, 24),
         ]),
     ], active=False)
 
@@ -136,14 +143,14 @@ def main_menu_scene():
         obj("Music", [comp("AudioSource", clip="menu_music", loop=True, volume=0.6), comp("MusicManager")]),
         obj("RateUs", [comp("RateUsDialogueDisplay", Dialogue=CANVAS + "/RateUsDialogue")]),
         ui_camera(),
-        garage.showroom_stage(STAGE[1:], camera_shown=False),
+        panels.showroom_stage(STAGE[1:], camera_shown=False),
         obj("BackKey", [comp("MainMenuBackHandler", ExitDialogue=CANVAS + "/ExitDialogue")]),
         canvas("Canvas", [
             main_menu_panel(),
             settings_panel(),
-            garage.showroom_panel(CANVAS, STAGE, CANVAS + "/BlackOut", CANVAS + "/Loading", CANVAS + "/LevelSelection",
+            panels.showroom_panel(CANVAS, STAGE, CANVAS + "/BlackOut", CANVAS + "/Loading", CANVAS + "/LevelSelection",
                                   CANVAS + "/MainMenuPanel", "/GameSounds", name="BusSelection"),
-            garage.task_list_panel(CANVAS, CANVAS + "/BusSelection", CANVAS + "/Loading", CANVAS + "/BlackOut",
+            panels.task_list_panel(CANVAS, CANVAS + "/BusSelection", CANVAS + "/Loading", CANVAS + "/BlackOut",
                                    "/GameSounds", name="LevelSelection"),
             placeholder_panel("EnvSelection", "ENVIRONMENT"),
             placeholder_panel("EnvironmentSelection", "CHOOSE THE WORLD"),
@@ -151,10 +158,15 @@ def main_menu_scene():
             loading_panel(),
             load_error(CANVAS + "/Loading"),
             rate_us_dialogue(),
-            garage.exit_dialog(CANVAS, "ExitButtonMainMenuHandler", "QUIT?", "Do you want to leave the game?"),
+            panels.exit_dialog(CANVAS, "ExitButtonMainMenuHandler", "QUIT?", "Do you want to leave the game?"),
         ]),
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/MainMenu.json", main_menu_scene(), "The main menu scene: the menu and its panels.")
+
+
 if __name__ == "__main__":
-    write("scenes/MainMenu.json", main_menu_scene(), "The main menu scene: the menu and its panels.", "main_menu.py")
+    sys.exit(Output.main(build))

@@ -13,15 +13,21 @@ DRIVE button goes straight to the gameplay scene).
     /MainCamera, /ShowroomCamera (jeepCam, hidden)
     /Canvas           MenuPanel (the Test's MainMenu), Settings, BusSelection, VehicleCanvas, BlackOut
 """
-from frontend_ui import (BLUE, GOLD, GREEN, GREY, PANEL, WHITE, bind, black_out, button, canvas, comp, image, label, obj,
-                         rect, stretch, write, ui_camera)
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import (BLUE, GOLD, GREEN, GREY, PANEL, WHITE, bind, black_out, button, canvas,  # noqa: E402
+                            comp, image, label, obj, rect, stretch, ui_camera)
 
 MENU = "/MenuController"
 PANEL_PATH = "/Canvas/MenuPanel"
 
 
 def test(method, **arg):
-    return bind(method, MENU, "Test", **arg)
+    return bind(MENU, "Test", method, **arg)
 
 
 def hover(path):
@@ -62,7 +68,7 @@ def showroom_objects():
         ], active=False),
         obj("VehicleCanvas", [stretch()], [
             button("DriveButton", rect((1, 0), (-40, 40), (240, 72), pivot=(1, 0)), "DRIVE",
-                   bind("gotoLevel", MENU, "SocailManager", string="GamePlay"), GREEN, 30),
+                   bind(MENU, "SocailManager", "gotoLevel", string="GamePlay"), GREEN, 30),
         ]),
     ]
 
@@ -85,5 +91,10 @@ def menu_test_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/MainMenuTest.json", menu_test_scene(), "The second main-menu layout (Test).")
+
+
 if __name__ == "__main__":
-    write("scenes/MainMenuTest.json", menu_test_scene(), "The second main-menu layout (Test).", "menu_test.py")
+    sys.exit(Output.main(build))

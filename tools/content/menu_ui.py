@@ -13,8 +13,14 @@ scene "LevelSelection".
     /Canvas           MenuPanel (greeting, name field, PLAY, SETTINGS), Setting (sound toggle),
                       EnterNameFullScreen (field, on-screen keys, OK, close), Loading
 """
-from frontend_ui import (BLUE, DIM, GOLD, GREEN, GREY, PANEL, RED, WHITE, bind, button, canvas, comp, image, label, obj,
-                         rect, stretch, write)
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import (BLUE, DIM, GOLD, GREEN, GREY, PANEL, RED, WHITE, bind, button, canvas,  # noqa: E402
+                            comp, image, label, obj, rect, stretch)
 
 MENU = "/MenuController"
 SMALL = "/Canvas/MenuPanel/NameField"
@@ -22,7 +28,7 @@ FULL = "/Canvas/EnterNameFullScreen/Window"
 
 
 def ui(method):
-    return bind(method, MENU, "MainMenuUI")
+    return bind(MENU, "MainMenuUI", method)
 
 
 def name_field(name, r, path, limit=16, on_end=None):
@@ -70,7 +76,7 @@ KEY_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"]
 def on_screen_keys(field_path):
     """Letter keys, space and backspace that type into the field at `field_path`."""
     def key(name, caption, x, y, method, arg=None, w=58):
-        b = bind(method, field_path, "InputField", **({"string": arg} if arg is not None else {}))
+        b = bind(field_path, "InputField", method, **({"string": arg} if arg is not None else {}))
         return button(name, rect((0.5, 0.5), (x, y), (w, 54)), caption, b, GREY, 24)
 
     keys = []
@@ -121,5 +127,10 @@ def menu_ui_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/MainMenuUI.json", menu_ui_scene(), "The name-entry main-menu layout (MainMenuUI).")
+
+
 if __name__ == "__main__":
-    write("scenes/MainMenuUI.json", menu_ui_scene(), "The name-entry main-menu layout (MainMenuUI).", "menu_ui.py")
+    sys.exit(Output.main(build))

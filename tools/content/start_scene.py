@@ -10,7 +10,13 @@
     /MainCamera      clears the screen; the audio listener
     /Canvas          title, a pulsing mark and a progress line
 """
-from frontend_ui import GOLD, WHITE, canvas, comp, label, obj, pulse, rect, write, ui_camera
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenelib import Output  # noqa: E402
+from truck.frontend import GOLD, WHITE, canvas, comp, label, obj, pulse, rect, ui_camera  # noqa: E402
 
 
 def start_scene():
@@ -28,6 +34,10 @@ def start_scene():
     ]}
 
 
+
+def build(out):
+    out.writer(__file__)("scenes/Start.json", start_scene(), "The start scene: splash, menu music, then the main menu.")
+
+
 if __name__ == "__main__":
-    write("scenes/Start.json", start_scene(), "The start scene: splash, menu music, then the main menu.",
-          "start_scene.py")
+    sys.exit(Output.main(build))
