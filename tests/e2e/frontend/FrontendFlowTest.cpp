@@ -79,7 +79,8 @@ void PlayTheRoad(Game& game) {
   EXPECT_EQ(game.Pref("FreeMode")["int"], 1);
   ASSERT_TRUE(game.Shown("/Canvas/BusSelection"));
   game.Step(0.6);  // the black-out has faded
-  ASSERT_TRUE(game.Click("/Canvas/BusSelection/DriveButton"));
+  // Vehicle 0 is free: the showroom's select button leads straight to the loading panel in free drive.
+  ASSERT_TRUE(game.Click("/Canvas/BusSelection/SelectButton"));
   EXPECT_TRUE(game.Shown("/Canvas/Loading"));
   game.Step(0.9);
   EXPECT_EQ(game.Scene(), "MainMenu");

@@ -25,7 +25,7 @@
 #include "game/ads/AdInitializer.h"
 #include "game/ads/AdInitializerJS.h"
 #include "game/framework/RatingSystem.h"
-#include "game/frontend/TAVOApplication.h"
+#include "game/framework/TAVOApplication.h"
 #include "game/state/MusicManager.h"
 #include "tests/support/TestSupport.h"
 
