@@ -4,6 +4,7 @@
 // executable to its first frame on screen (target < 1 s). Every process is the real build/truckgame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -169,8 +170,84 @@ void StartToFirstFrameWindowVsHeadless(benchmark::State& state) {
   state.counters["window_vs_headless"] = windowMs / headlessMs;
 }
 
+// Launch to an interactive main menu: from spawning the game in a window (driven through
+// automation) to the first menu frame whose PLAY button answers a click, with the 1.2 s splash
+// taken out and reported on its own; the baseline is the same road headless. Median of 5 runs.
+struct MenuRun {
+  double toSplashMs = 0;   // spawn to the start scene's first frame
+  double splashMs = 0;     // the splash's frames until the menu is the scene (excluded)
+  double menuMs = 0;       // from there to the first click the menu answers
+  std::string error;
+  double interactiveMs() const { return toSplashMs + menuMs; }
+};
+
+MenuRun LaunchToMenu(Runner r) {
+  MenuRun run;
+  TempDir data;
+  const auto t0 = Clock::now();
+  GameProcess game(Args(r, data), Environment());
+  game.answerTimeout = 120s;
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  if (!Ok(game, {{"op", "load"}, {"index", 0}}, run.error) || !Ok(game, {{"op", "step"}}, run.error)) return run;
+  const auto t1 = Clock::now();
+  for (int i = 0; i < 600; ++i) {
+    const json a = game.Request({{"op", "step"}});
+    if (a.value("scene", "") == "MainMenu") break;
+  }
+  const auto t2 = Clock::now();
+  for (int i = 0; i < 60; ++i) {
+    if (!Ok(game, {{"op", "step"}}, run.error)) return run;
+    const json a = game.Request({{"op", "click"}, {"path", "/Canvas/MainMenuPanel/PlayButton"}});
+    if (a.value("handled", false)) break;
+    if (i == 59) run.error = "the menu never answered a click";
+  }
+  const auto t3 = Clock::now();
+  run.toSplashMs = ms(t0, t1);
+  run.splashMs = ms(t1, t2);
+  run.menuMs = ms(t2, t3);
+  game.Request({{"op", "quit"}});
+  game.Wait(30s);
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void LaunchToInteractiveMenuWindowVsHeadless(benchmark::State& state) {
+  if (!Display().ok()) {
+    state.SkipWithError(("no X display: " + Display().error()).c_str());
+    return;
+  }
+  std::vector<double> window, windowSplash, windowStart, windowMenu, headless;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      const MenuRun w = LaunchToMenu(Runner::Window);
+      const MenuRun h = LaunchToMenu(Runner::Headless);
+      for (const MenuRun* m : {&w, &h})
+        if (!m->error.empty()) {
+          state.SkipWithError(m->error.c_str());
+          return;
+        }
+      window.push_back(w.interactiveMs());
+      windowSplash.push_back(w.splashMs);
+      windowStart.push_back(w.toSplashMs);
+      windowMenu.push_back(w.menuMs);
+      headless.push_back(h.interactiveMs());
+    }
+  }
+  state.counters["window_interactive_ms"] = Median(window);
+  state.counters["window_splash_ms"] = Median(windowSplash);
+  state.counters["window_start_ms"] = Median(windowStart);
+  state.counters["window_menu_ms"] = Median(windowMenu);
+  state.counters["headless_interactive_ms"] = Median(headless);
+  state.counters["window_vs_headless"] = Median(window) / Median(headless);
+}
+
 BENCHMARK(GamePlayFramesWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(StartToFirstFrameWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LaunchToInteractiveMenuWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

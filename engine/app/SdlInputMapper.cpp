@@ -126,6 +126,10 @@ bool SdlInputMapper::Handle(const SDL_Event& e) {
       Press(KeyFor(e.key.keysym.sym), kKeyboard, e.type == SDL_KEYDOWN);
       return true;
 
+    case SDL_TEXTINPUT:
+      Input::FeedText(e.text.text);
+      return true;
+
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       Vec2 p = ToScreen(float(e.motion.x), float(e.motion.y));

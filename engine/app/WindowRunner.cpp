@@ -61,7 +61,8 @@ double SecondsSinceProcessStart() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
 }
 
-// Until the boot scene has a file, a window opens on free drive in the gameplay scene.
+// The window opens the boot scene (build position 0). Only when that scene cannot load (its file
+// missing or broken) does it fall back to free drive in the gameplay scene, with a warning.
 bool LoadFirstScene(Engine& engine) {
   std::string error;
   if (engine.LoadSceneNow(0, error)) return true;

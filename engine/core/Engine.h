@@ -72,6 +72,11 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   /// Replaces the active scene now, between frames (automation's `load`). False with `error` set on failure.
   bool LoadSceneNow(int buildIndex, std::string& error);
+  /// How many scene loads have failed in this run (unknown name, missing or invalid file); the
+  /// active scene stays. Loading panels watch it so that a failure never leaves them up.
+  int64_t sceneLoadFailures() const;
+  /// The error line of the latest failed load ("" before the first).
+  const std::string& lastSceneLoadError() const;
   /// An empty active scene with this name, replacing the current one now (tests build scenes in code).
   Scene& NewScene(const std::string& name, int buildIndex = -1);
 

@@ -7,11 +7,15 @@
 
 namespace eng {
 
-namespace {
-[[gnu::cold]] void ReportUnknownScene(const std::string& which) {
-  Log::Error(which + " couldn't be loaded because it is not in the build list (content/build.json)");
+void Engine::SceneSwitch::Failed(const std::string& error) const {
+  Log::Error(error);
+  ++failures_;
+  lastError_ = error;
 }
-}  // namespace
+
+void Engine::SceneSwitch::ReportUnknownScene(const std::string& which) const {
+  Failed(which + " couldn't be loaded because it is not in the build list (content/build.json)");
+}
 
 int Engine::SceneSwitch::Find(const std::string& name) const {
   const int idx = source ? source->IndexOf(name) : -1;
@@ -32,7 +36,7 @@ std::shared_ptr<AsyncOperation> Engine::SceneSwitch::BeginAsync(int buildIndex) 
   auto build = source->Begin(buildIndex, error);
   auto op = std::make_shared<AsyncOperation>();
   if (!build) {
-    Log::Error(error);
+    Failed(error);
     op->failed_ = true;
     op->done_ = true;
     return op;
@@ -47,7 +51,7 @@ bool Engine::SceneSwitch::Switch(int buildIndex, std::unique_ptr<SceneBuild> bui
   if (!build->Error().empty()) {
     error = build->Error();
     for (GameObject* r : build->TakeRoots()) store.DiscardStaged(*r);
-    Log::Error(error);
+    Failed(error);
     return false;
   }
   store.ReplaceActiveScene(source->NameAt(buildIndex), buildIndex, build->TakeRoots());
@@ -62,7 +66,7 @@ bool Engine::SceneSwitch::LoadNow(int buildIndex, std::string& error) {
   }
   auto build = source->Begin(buildIndex, error);
   if (!build) {
-    Log::Error(error);
+    Failed(error);
     return false;
   }
   pending_ = -1;
@@ -81,7 +85,7 @@ void Engine::SceneSwitch::RunSceneChange() {
     }
     if (a.build->Done()) {
       if (!a.build->Error().empty()) {
-        Log::Error(a.build->Error());
+        Failed(a.build->Error());
         for (GameObject* r : a.build->TakeRoots()) engine_.store_->DiscardStaged(*r);
         a.op->failed_ = true;
         a.op->done_ = true;
@@ -110,9 +114,13 @@ void Engine::SceneSwitch::RunSceneChange() {
     pending_ = -1;
     std::string error;
     auto build = source->Begin(idx, error);
-    if (!build) Log::Error(error);
+    if (!build) Failed(error);
     else Switch(idx, std::move(build), error);
   }
 }
+
+
+int64_t Engine::sceneLoadFailures() const { return scenes_->failures(); }
+const std::string& Engine::lastSceneLoadError() const { return scenes_->lastError(); }
 
 }  // namespace eng

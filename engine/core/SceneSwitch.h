@@ -26,7 +26,13 @@ class Engine::SceneSwitch {
   /// Step 8: advances asynchronous builds and makes a requested scene active.
   void RunSceneChange();
 
+  int64_t failures() const { return failures_; }
+  const std::string& lastError() const { return lastError_; }
+
  private:
+  /// One error line for a load that did not happen; counted so loading panels can give up.
+  [[gnu::cold]] void Failed(const std::string& error) const;
+  [[gnu::cold]] void ReportUnknownScene(const std::string& which) const;
   struct AsyncLoad {
     int buildIndex = -1;
     std::unique_ptr<SceneBuild> build;
@@ -37,6 +43,8 @@ class Engine::SceneSwitch {
   Engine& engine_;
   int pending_ = -1;
   std::vector<AsyncLoad> asyncLoads_;
+  mutable int64_t failures_ = 0;
+  mutable std::string lastError_;
 };
 
 }  // namespace eng

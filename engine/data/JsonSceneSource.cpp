@@ -1,5 +1,7 @@
 #include "engine/data/JsonSceneSource.h"
 
+#include <cctype>
+
 #include "engine/core/Log.h"
 #include "engine/data/ContentFile.h"
 #include "engine/data/PrefabCache.h"
@@ -22,19 +24,40 @@ JsonSceneSource::JsonSceneSource(std::filesystem::path contentDir)
     Log::Error(display + ": expected {\"scenes\": [\"Start\", ...]}");
     return;
   }
-  std::vector<std::string> scenes;
+  std::vector<std::string> scenes, files;
   for (size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& name = (*list)[i];
-    if (!name.is_string()) {
-      Log::Error(display + ": scenes: element " + std::to_string(i) + ": expected a scene name");
+    const nlohmann::json& entry = (*list)[i];
+    const std::string where = display + ": scenes: element " + std::to_string(i);
+    if (entry.is_string()) {
+      scenes.push_back(entry.get<std::string>());
+      files.push_back(scenes.back());
+    } else if (entry.is_object() && entry.size() == 2 && entry.contains("name") && entry["name"].is_string() &&
+               entry.contains("file") && entry["file"].is_string()) {
+      // Another name for a scene file (a loader that spells a scene its own way).
+      scenes.push_back(entry["name"].get<std::string>());
+      files.push_back(entry["file"].get<std::string>());
+    } else {
+      Log::Error(where + ": expected a scene name or {\"name\": ..., \"file\": ...}");
       return;
     }
-    scenes.push_back(name.get<std::string>());
+    for (size_t j = 0; j + 1 < scenes.size(); ++j)
+      if (scenes[j] == scenes.back()) Log::Error(where + ": \"" + scenes.back() + "\" is listed twice; the first is used");
     // Kept in the list so build positions stay as written; Begin refuses it.
-    if (!ContentFile::IsPlainName(scenes.back()))
-      Log::Error(display + ": scenes: \"" + scenes.back() + "\" is not a plain file name");
+    if (!ContentFile::IsPlainName(files.back()))
+      Log::Error(display + ": scenes: \"" + files.back() + "\" is not a plain file name");
   }
+  // Two files that differ only in case are one file on some file systems: refuse the pair.
+  auto lower = [](std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (size_t i = 0; i < files.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (files[i] != files[j] && lower(files[i]) == lower(files[j]))
+        Log::Error(display + ": scenes: the files \"" + files[j] + "\" and \"" + files[i] +
+                   "\" differ only in case; give one an alias entry {\"name\", \"file\"} instead");
   scenes_ = std::move(scenes);
+  files_ = std::move(files);
 }
 
 JsonSceneSource::~JsonSceneSource() = default;
@@ -54,7 +77,7 @@ std::unique_ptr<SceneBuild> JsonSceneSource::Begin(int buildIndex, std::string& 
     error = "no scene at build index " + std::to_string(buildIndex);
     return nullptr;
   }
-  const std::string& name = scenes_[buildIndex];
+  const std::string& name = files_[buildIndex];
   if (!ContentFile::IsPlainName(name)) {
     error = displayRoot_ + "/build.json: scene \"" + name + "\" is not a plain file name";
     return nullptr;
@@ -63,7 +86,8 @@ std::unique_ptr<SceneBuild> JsonSceneSource::Begin(int buildIndex, std::string& 
   const std::filesystem::path file = contentDir_ / rel;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    error = displayRoot_ + "/" + rel + ": file not found (scene \"" + name + "\" of " + displayRoot_ + "/build.json)";
+    error = displayRoot_ + "/" + rel + ": file not found (scene \"" + scenes_[buildIndex] + "\" of " + displayRoot_ +
+            "/build.json)";
     return nullptr;
   }
   return std::make_unique<SceneFileBuild>(file, displayRoot_ + "/" + rel, prefabs_);

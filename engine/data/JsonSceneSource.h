@@ -29,7 +29,8 @@ class JsonSceneSource final : public SceneSource {
  private:
   std::filesystem::path contentDir_;
   std::string displayRoot_;
-  std::vector<std::string> scenes_;
+  std::vector<std::string> scenes_;  // names, in build order
+  std::vector<std::string> files_;   // the file of each (the name, unless an alias entry says otherwise)
   std::shared_ptr<PrefabCache> prefabs_;
 };
 

@@ -51,6 +51,7 @@ gl::UiQuad ToUiQuad(const UiDrawItem& item, gl::TextureId texture) {
   q.clockwise = item.fillClockwise;
   q.rotationDegrees = item.rotationDegrees;
   q.pivot = item.pivot;
+  if (item.clip) q.clip = gl::Rect{item.clip->x, item.clip->y, item.clip->width, item.clip->height};
   return q;
 }
 
@@ -65,6 +66,7 @@ gl::UiText ToUiText(const UiDrawItem& item) {
   static constexpr gl::VAlign kV[3] = {gl::VAlign::Top, gl::VAlign::Middle, gl::VAlign::Bottom};
   t.align = kH[a >= 0 && a < 9 ? a % 3 : 0];
   t.valign = kV[a >= 0 && a < 9 ? a / 3 : 0];
+  if (item.clip) t.clip = gl::Rect{item.clip->x, item.clip->y, item.clip->width, item.clip->height};
   return t;
 }
 

@@ -74,6 +74,15 @@ void Input::FeedPointerMove(Vec2 position) {
 void Input::FeedMouseButton(int button, bool down) {
   if (Sys()) Sys()->FeedMouseButton(button, down);
 }
+void Input::FeedText(std::string_view utf8) {
+  if (Sys()) Sys()->FeedText(utf8);
+}
+
+const std::string& Input::inputString() {
+  static const std::string none;
+  return Sys() ? Sys()->frameText() : none;
+}
+
 void Input::FeedScroll(float notches) {
   if (Sys()) Sys()->FeedScroll(notches);
 }

@@ -18,6 +18,7 @@
 //
 // Positions are screen pixels with the origin at the top-left corner. The first touch that is
 // down drives the pointer (mouse button 0 and the mouse position).
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +95,10 @@ class Input {
   static void FeedAxis(std::string_view name, float value);
   /// Lets the keys (or the pointer) drive the axis again.
   static void ReleaseAxis(std::string_view name);
+  /// Typed text (UTF-8) for the next frame: the window's text input, or automation's key taps.
+  static void FeedText(std::string_view utf8);
+  /// The text typed since the last frame (UTF-8; empty when nothing was typed).
+  static const std::string& inputString();
   /// True for the names GetAxis knows.
   static bool IsAxisName(std::string_view name);
 };

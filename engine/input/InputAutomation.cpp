@@ -19,6 +19,21 @@ InputSystem& Sys() {
   return *s;
 }
 
+// What a key types on a keyboard without a text-input method: letters (capitals while a shift key
+// is held), digits, space and a little punctuation. Automation has no platform text input, so a
+// key going down types this; in a window SDL's text events do the typing instead.
+std::string TypedBy(KeyCode key) {
+  const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  if (key >= KeyCode::A && key <= KeyCode::Z) return std::string(1, char((shift ? 'A' : 'a') + (int(key) - int(KeyCode::A))));
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return std::string(1, char('0' + (int(key) - int(KeyCode::Alpha0))));
+  switch (key) {
+    case KeyCode::Space: return " ";
+    case KeyCode::Minus: return shift ? "_" : "-";
+    case KeyCode::Period: return ".";
+    default: return {};
+  }
+}
+
 json KeyOp(const json& request) {
   const json& name = Require(request, "key");
   if (!name.is_string()) throw Error("\"key\" must be a key name such as \"Escape\", \"F5\" or \"W\"");
@@ -37,6 +52,7 @@ json KeyOp(const json& request) {
   } else {
     throw Error("\"event\" must be \"down\", \"up\" or \"tap\"");
   }
+  if (e != "up") in.FeedText(TypedBy(key));
   return json::object();
 }
 

@@ -160,6 +160,8 @@ bool InputSystem::Apply(const Event& e) {
 }
 
 void InputSystem::OnFrameStart() {
+  frameText_ = std::move(pendingText_);
+  pendingText_.clear();
   down_.reset();
   up_.reset();
   changed_.reset();

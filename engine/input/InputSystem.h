@@ -57,6 +57,10 @@ class InputSystem final : public System {
   void FeedMouseMove(Vec2 position, bool uiDelivered = false);
   void FeedMouseButton(int button, bool down, bool uiDelivered = false);
   void FeedScroll(float notches);
+  /// Typed text (UTF-8), as the platform's text input gives it; it reaches the next frame.
+  void FeedText(std::string_view utf8) { pendingText_ += utf8; }
+  /// The text typed since the last frame started.
+  const std::string& frameText() const { return frameText_; }
   void FeedTouch(int fingerId, Vec2 position, TouchPhase phase, bool uiDelivered = false);
   void FeedAxis(std::string_view name, float value);
   void ReleaseAxis(std::string_view name);
@@ -106,6 +110,8 @@ class InputSystem final : public System {
   std::unordered_map<std::string, float> overrides_;
   std::unordered_set<std::string> reportedUnknown_;
   std::vector<PointerInput> framePointer_;
+  std::string pendingText_;
+  std::string frameText_;
 };
 
 }  // namespace eng

@@ -7,6 +7,9 @@
 #include "engine/platform/Cursor.h"
 #include "engine/platform/DesktopJavaBridge.h"
 #include "engine/platform/SimulatedJavaBridge.h"
+#ifdef __ANDROID__
+#include "engine/platform/android/AndroidJavaBridge.h"
+#endif
 
 namespace eng {
 
@@ -25,9 +28,13 @@ PlatformSystem::PlatformSystem(Engine& engine) {
     bridge_ = std::move(sim);
     return;
   }
+#ifdef __ANDROID__
+  bridge_ = std::make_unique<AndroidJavaBridge>();
+#else
   if (platform != "desktop" && !platform.empty())
     Log::Error("unknown platform \"" + platform + "\" (desktop or android-sim); running as desktop");
   bridge_ = std::make_unique<DesktopJavaBridge>();
+#endif
 }
 
 PlatformSystem::~PlatformSystem() {

@@ -53,6 +53,22 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view absent
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Require().SetString(key, value); }
 
+PlayerPrefs::Batch& PlayerPrefs::Batch::SetInt(std::string_view key, int value) {
+  changes_.push_back({std::string(key), PrefStore::Kind::Int, value, {}});
+  return *this;
+}
+
+PlayerPrefs::Batch& PlayerPrefs::Batch::SetString(std::string_view key, std::string_view value) {
+  changes_.push_back({std::string(key), PrefStore::Kind::String, 0, std::string(value)});
+  return *this;
+}
+
+bool PlayerPrefs::Batch::Commit() {
+  const bool ok = Require().Apply(changes_);
+  changes_.clear();
+  return ok;
+}
+
 PrefStore::Contents PlayerPrefs::Dump() { return Require().Dump(); }
 
 }  // namespace eng

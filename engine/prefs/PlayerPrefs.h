@@ -4,6 +4,7 @@
 // engine's data directory, opened when the engine starts and closed when it shuts down.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -18,6 +19,19 @@ class PlayerPrefs {
   static PrefStore::Contents Dump();
   /// The open store (the engine's); nullptr before the engine starts.
   static PrefStore* Store();
+
+  /// Writes that land together or not at all (one store transaction, PrefStore::Apply):
+  ///   PlayerPrefs::Batch().SetInt("TotalCoins", 0).SetInt("1Vehicle1", 1).Commit()
+  class Batch {
+   public:
+    Batch& SetInt(std::string_view key, int value);
+    Batch& SetString(std::string_view key, std::string_view value);
+    /// True when every write was committed; false (and nothing written) otherwise.
+    bool Commit();
+
+   private:
+    std::vector<PrefStore::Change> changes_;
+  };
 };
 
 }  // namespace eng

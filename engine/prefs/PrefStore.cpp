@@ -407,6 +407,40 @@ void PrefStore::Save(std::string_view key, Entry& e) {
   }
 }
 
+bool PrefStore::Apply(std::span<const Change> changes) {
+  for (const Change& c : changes)
+    if (c.kind == Kind::Absent) {
+      Log::Error(fmt::format("PrefStore: a batch write of \"{}\" names no value type; nothing was saved", c.key));
+      return false;
+    }
+  if (db_ && FileMoved(true)) Reattach();
+  if (db_) {
+    const auto fail = [&](std::string_view key) {
+      std::string message = sqlite3_errmsg(db_);
+      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+      Log::Error(fmt::format("PrefStore: could not save {} value(s) together to {} ({}{}); none was saved",
+                             changes.size(), Quoted(file_), message,
+                             key.empty() ? std::string() : fmt::format(", at \"{}\"", key)));
+      return false;
+    };
+    if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return fail({});
+    for (const Change& c : changes) {
+      const Entry e{c.kind, false, c.i, c.s};
+      if (Write(c.key, e) != SQLITE_DONE) return fail(c.key);
+    }
+    if (Exec(db_, "COMMIT") != SQLITE_OK) return fail({});
+  }
+  // Only now, after the commit, does the game see the new values.
+  for (const Change& c : changes) {
+    Entry& e = Slot(c.key);
+    e.kind = c.kind;
+    e.i = c.kind == Kind::Int ? c.i : 0;
+    e.s = c.kind == Kind::String ? c.s : std::string();
+    MarkSaved(e, db_ != nullptr);
+  }
+  return true;
+}
+
 bool PrefStore::FileMoved(bool now) {
   // SQLite goes on writing into a file that was deleted under it; only this check notices. It
   // costs a stat() (as much as a sixth of a write), so a burst of writes checks once per interval;

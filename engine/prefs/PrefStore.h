@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,19 @@ class PrefStore {
 
   enum class Kind { Absent, Int, String };
   Kind KindOf(std::string_view key) const;
+
+  /// One write of a batch: an integer (kind Int) or a text (kind String).
+  struct Change {
+    std::string key;
+    Kind kind = Kind::Int;
+    int i = 0;
+    std::string s;
+  };
+  /// Writes every change as one SQLite transaction. Either the file takes all of them and the
+  /// in-memory copy follows after the commit, or it takes none: nothing changes, in memory or on
+  /// disk, one error line is logged and the result is false. A store without a file applies the
+  /// changes in memory (as its single writes do). A change of kind Absent is refused whole.
+  bool Apply(std::span<const Change> changes);
 
   struct Contents {
     std::map<std::string, int> ints;

@@ -1,5 +1,6 @@
 #pragma once
 // Something a UI element draws (an image, a text) and that the pointer can hit.
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,7 @@ struct UiDrawItem {
   float fontSize = 0;          // pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
+  std::optional<UiRect> clip;  // screen pixels: nothing outside is drawn (the masks above)
 };
 
 class Graphic : public Behaviour {

@@ -11,7 +11,12 @@ Text::Text() {
 
 void Text::FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const {
   item.kind = UiDrawItem::Kind::Text;
-  item.text = text;
+  if (suffix.empty()) {
+    item.text = text;
+  } else {
+    withSuffix_ = text + suffix;  // the draw item only views its string
+    item.text = withSuffix_;
+  }
   item.fontSize = float(fontSize) * pixelsPerUnit;
   item.alignment = alignment;
   item.wrap = wrap;

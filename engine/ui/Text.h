@@ -13,12 +13,17 @@ class Text final : public Graphic {
   int fontSize = 14;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;   // break lines at the rect's width
+  /// Drawn after the text and not part of it (an input field's caret); not saved.
+  std::string suffix;
 
   Text();
 
   void FillDrawItem(UiDrawItem& item, float pixelsPerUnit) const override;
 
   static void reflect(Registry& r);
+
+ private:
+  mutable std::string withSuffix_;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 
 namespace eng {
 
@@ -97,16 +98,17 @@ void UiSystem::Rebuild() {
   });
 
   std::vector<int> hitOrder;
-  for (const Root& r : roots) Walk(r.canvas->transform(), -1, -1, true, hitOrder);
+  for (const Root& r : roots) Walk(r.canvas->transform(), -1, -1, -1, true, hitOrder);
   for (auto it = hitOrder.rbegin(); it != hitOrder.rend(); ++it) hits_.push_back({UiRect{}, *it, false});
 }
 
-void UiSystem::Walk(Transform& t, int parentElement, int group, bool blocks, std::vector<int>& hitOrder) {
+void UiSystem::Walk(Transform& t, int parentElement, int group, int mask, bool blocks, std::vector<int>& hitOrder) {
   GameObject& o = t.gameObject();
   if (!o.activeInHierarchy()) return;
   RectTransform* rt = nullptr;
   Graphic* graphic = nullptr;
   CanvasGroup* cg = nullptr;
+  bool masks = false;
   for (auto& c : o.components()) {
     Component* p = c.get();
     if (auto* x = dynamic_cast<RectTransform*>(p)) {
@@ -115,6 +117,8 @@ void UiSystem::Walk(Transform& t, int parentElement, int group, bool blocks, std
       if (!graphic && *g->live_) graphic = g;
     } else if (auto* k = dynamic_cast<CanvasGroup*>(p)) {
       if (!cg && *k->live_) cg = k;
+    } else if (auto* m = dynamic_cast<RectMask*>(p)) {
+      masks = masks || m->enabled();
     }
   }
   if (cg) {
@@ -125,11 +129,13 @@ void UiSystem::Walk(Transform& t, int parentElement, int group, bool blocks, std
   if (rt) {
     const int index = int(elements_.size());
     elements_.push_back({rt, &t, t.parent(), parentElement, graphic, group});
+    elements_.back().mask = mask;
     elements_.back().stamp = ~uint64_t(0);  // never seen: compared, it differs from every layout
     if (graphic && graphic->raycastTarget() && blocks) hitOrder.push_back(index);
     parentElement = index;
+    if (masks) mask = index;
   }
-  for (Transform* child : t.children()) Walk(*child, parentElement, group, blocks, hitOrder);
+  for (Transform* child : t.children()) Walk(*child, parentElement, group, mask, blocks, hitOrder);
 }
 
 bool UiSystem::Validate(RectTransform& rt, RectTransform* parent, uint64_t rootKey) {
@@ -243,12 +249,28 @@ bool UiSystem::ExactContains(const Element& e, Vec2 p) const {
   return l.toScreen.Inverse(inv) && l.rect.Contains(inv.Apply(p));
 }
 
+std::optional<UiRect> UiSystem::ClipOf(const Element& e) const {
+  std::optional<UiRect> clip;
+  for (int m = e.mask; m >= 0; m = elements_[size_t(m)].mask) {
+    const UiRect b = elements_[size_t(m)].rt->layout_->screenBounds;
+    if (!clip) {
+      clip = b;
+      continue;
+    }
+    const float x0 = std::max(clip->x, b.x), y0 = std::max(clip->y, b.y);
+    const float x1 = std::min(clip->x + clip->width, b.x + b.width), y1 = std::min(clip->y + clip->height, b.y + b.height);
+    clip = UiRect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  return clip;
+}
+
 GameObject* UiSystem::Raycast(Vec2 screen) {
   if (dirty_ || hitsStale_) Refresh();
   for (const Hit& h : hits_) {
     if (!h.bounds.Contains(screen)) continue;
     const Element& e = elements_[size_t(h.element)];
     if (h.exact && !ExactContains(e, screen)) continue;
+    if (e.mask >= 0 && !ClipOf(e)->Contains(screen)) continue;
     return &e.rt->gameObject();
   }
   return nullptr;
@@ -261,6 +283,7 @@ void UiSystem::RaycastAll(Vec2 screen, std::vector<GameObject*>& out) {
     if (!h.bounds.Contains(screen)) continue;
     const Element& e = elements_[size_t(h.element)];
     if (h.exact && !ExactContains(e, screen)) continue;
+    if (e.mask >= 0 && !ClipOf(e)->Contains(screen)) continue;
     out.push_back(&e.rt->gameObject());
   }
 }
@@ -295,6 +318,13 @@ const std::vector<UiDrawItem>& UiSystem::DrawList() {
     item.color = e.graphic->color;
     item.color.w = alpha;
     e.graphic->FillDrawItem(item, sy);
+    if (e.mask >= 0) {
+      item.clip = ClipOf(e);
+      const UiRect& b = l.screenBounds;
+      const UiRect& c = *item.clip;
+      // Scrolled out of sight: nothing of it would be drawn.
+      if (b.x >= c.x + c.width || b.y >= c.y + c.height || b.x + b.width <= c.x || b.y + b.height <= c.y) continue;
+    }
     draw_.push_back(item);
   }
   return draw_;

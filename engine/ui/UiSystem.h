@@ -6,6 +6,7 @@
 // elements whose own rect fields, Transform or parent's rect changed. The headless runner keeps all
 // of this; only the drawing is skipped.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -58,6 +59,7 @@ class UiSystem final : public System {
     int parent;        // index of the nearest element above, -1 for a canvas
     Graphic* graphic;  // the enabled graphic on the element, if any
     int group;         // index of the nearest canvas group above (or on it), -1 when none
+    int mask = -1;     // index of the nearest element above with a RectMask, -1 when none
     // What the layout was last computed from, kept here so that checking an unchanged element
     // reads this array and the element's own Transform and RectTransform, nothing more.
     uint64_t version = 0;
@@ -77,7 +79,9 @@ class UiSystem final : public System {
     bool exact;  // turned: test the exact shape after the bounds
   };
   void Rebuild();
-  void Walk(Transform& t, int parentElement, int group, bool blocks, std::vector<int>& hitOrder);
+  void Walk(Transform& t, int parentElement, int group, int mask, bool blocks, std::vector<int>& hitOrder);
+  /// The screen rect that the masks above an element leave it, or none.
+  std::optional<UiRect> ClipOf(const Element& e) const;
   bool Validate(RectTransform& rt, RectTransform* parent, uint64_t rootKey);
   void Compute(RectTransform& rt, RectTransform* parent);
   bool ExactContains(const Element& e, Vec2 p) const;

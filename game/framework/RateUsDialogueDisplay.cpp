@@ -1,7 +1,7 @@
 #include "game/framework/RateUsDialogueDisplay.h"
 
 #include "engine/reflect/Registry.h"
-#include "game/frontend/TAVOApplication.h"
+#include "game/framework/TAVOApplication.h"
 
 void RateUsDialogueDisplay::Start() {
   if (!Dialogue) {

@@ -43,7 +43,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import encounters, hud, tasks, vehicles, worlds  # noqa: E402
+from truck import encounters, hud, panels, tasks, vehicles, worlds  # noqa: E402
+from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
 from truck.worlds import HILLY, OFFROAD_ORIGIN  # noqa: E402
@@ -126,6 +127,7 @@ def gameplay_scene():
 
     (t0x, t0y, t0z), t0yaw = starts[0]
     ahead = (t0x + 30 * math.sin(math.radians(t0yaw)), t0z + 30 * math.cos(math.radians(t0yaw)))
+    canvas = canvas_with_exit_dialogue()
     objects = [
         obj("GamePlayController", [controller], tag="GameController"),
         obj("GameSounds", [comp("SoundController", ButtonAudioClip="click", photoAudioClip="shutter")]),
@@ -161,9 +163,21 @@ def gameplay_scene():
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
         # Whatever falls off the edge of a world lands here; a vehicle that does fails its task.
         obj("BelowWorld", [comp("BoxCollider", size=[4000, 2, 4000])], pos=(500, -40, 0), tag="GroundCollider"),
-        hud.canvas(),
+        # The back key opens the exit dialogue, a copy of the hidden template on the canvas.
+        obj("BackKey", [comp("GamePlaySceneBackHandler", ExitDialogue="/Canvas/ExitDialogue")]),
+        canvas,
     ]
     return {"objects": objects}
+
+
+def canvas_with_exit_dialogue():
+    """The HUD canvas with the exit dialogue template on top; yes takes the player home through
+    the level controller (time scale 1, loading overlay, "MainMenu")."""
+    canvas = hud.canvas()
+    canvas["children"].append(panels.exit_dialog(
+        "/Canvas", "ExitButtonGameplayHandler", "LEAVE THE TASK?", "Your progress in this task will be lost.",
+        yes=[bind("HomeClick")]))
+    return canvas
 
 
 def build(out):

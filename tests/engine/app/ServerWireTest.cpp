@@ -45,8 +45,9 @@ TEST_F(WireTest, BadLinesAreAnsweredAndTheServerKeepsServing) {
 TEST_F(WireTest, EveryRequestOfTheContractIsServedBySomeModule) {
   for (std::string_view op : eng::AutomationServer::KnownOps()) {
     EXPECT_NE(eng::automation::Find(op), nullptr) << op;
-    if (!eng::automation::Find(op))
+    if (!eng::automation::Find(op)) {
       EXPECT_EQ(Err({{"op", std::string(op)}}), std::string(op) + " is not available yet: no module of this build serves it");
+    }
   }
 }
 

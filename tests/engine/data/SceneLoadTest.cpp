@@ -260,3 +260,39 @@ TEST_F(ContentTest, SceneNamesThatLeaveTheScenesFolderAreRefused) {
   EXPECT_EQ(error, "content/build.json: scene \"../secret\" is not a plain file name");
   EXPECT_TRUE(engine->LoadSceneNow(0, error)) << error;
 }
+
+TEST(SceneAliasTest, AnAliasEntryLoadsAnotherNamesFileAndCaseOnlyFileClashesAreRefused) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path content = tmp.path() / "content";
+  WriteFile(content / "scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
+  WriteFile(content / "build.json",
+            R"({"scenes": ["Menu", {"name": "startMenu", "file": "Menu"}, {"name": "Gone", "file": "Nowhere"}]})");
+  eng::Engine engine(eng::EngineConfig{.dataDir = tmp.path()});
+  const int64_t mark = Log::Next();
+  engine.SetSceneSource(std::make_unique<JsonSceneSource>(content));
+  EXPECT_TRUE(Log::Since(mark).empty());
+  EXPECT_EQ(engine.sceneSource()->IndexOf("startMenu"), 1);
+  EXPECT_EQ(engine.sceneSource()->IndexOf("StartMenu"), -1) << "names stay case-sensitive";
+  std::string error;
+  ASSERT_TRUE(engine.LoadSceneNow(1, error)) << error;
+  EXPECT_EQ(engine.ActiveScene().name, "startMenu");
+  EXPECT_NE(At("/Title"), nullptr);
+  EXPECT_FALSE(engine.LoadSceneNow(2, error));
+  EXPECT_EQ(error, "content/scenes/Nowhere.json: file not found (scene \"Gone\" of content/build.json)");
+
+  WriteFile(content / "build.json", R"({"scenes": ["Menu", "menu", {"name": "x"}]})");
+  const int64_t mark2 = Log::Next();
+  JsonSceneSource bad(content);
+  std::vector<std::string> lines;
+  for (const LogLine& l : Log::Since(mark2)) lines.push_back(l.text);
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "content/build.json: scenes: element 2: expected a scene name or {\"name\": ..., \"file\": ...}"});
+  WriteFile(content / "build.json", R"({"scenes": ["Menu", "menu"]})");
+  const int64_t mark3 = Log::Next();
+  JsonSceneSource clash(content);
+  lines.clear();
+  for (const LogLine& l : Log::Since(mark3)) lines.push_back(l.text);
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "content/build.json: scenes: the files \"Menu\" and \"menu\" differ only in case; give one an "
+                       "alias entry {\"name\", \"file\"} instead"});
+}

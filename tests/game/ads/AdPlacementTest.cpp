@@ -35,6 +35,8 @@ TEST_P(Placement, WritesTheAdPlanLinesAndReportsItsRatingEventInOrder) {
   ASSERT_TRUE(AdInitializerJS::CurrentgameObject);
   EXPECT_EQ(AdInitializerJS::CurrentgameObject->Path(), "/AdRelay");
   AdInitializer::consecutiveFailures = 3;
+  // The scene's own start placement may already have reported the event once.
+  const int reportedBefore = c.rateEvent ? Pref(c.rateEvent) : 0;
   const int64_t mark = eng::Log::Next();
   c.call();
 
@@ -59,7 +61,7 @@ TEST_P(Placement, WritesTheAdPlanLinesAndReportsItsRatingEventInOrder) {
   } else {
     ASSERT_GE(reported, 0);
     EXPECT_TRUE(lines[reported].ends_with(std::string(" Event Name is ") + c.rateEvent)) << lines[reported];
-    EXPECT_EQ(Pref(c.rateEvent), 1);
+    EXPECT_EQ(Pref(c.rateEvent), reportedBefore + 1);
     if (c.when == Report::Before) EXPECT_LT(reported, plan);
     else EXPECT_GT(reported, plan + 1);
   }

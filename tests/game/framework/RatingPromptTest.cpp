@@ -19,10 +19,12 @@ class RatingPrompt : public GamePlayScene {
     GamePlayScene::SetUp();
     ASSERT_TRUE(eng::Clock::Set(kT0));
   }
-  /// One launch of the game up to the rating prompt's first frame.
+  /// One launch of the game up to the rating prompt's first frame. The scene's start placement
+  /// reports "GameStart" on every run; its count starts from 0 so that the event prompt (tested
+  /// on its own below) stays out of the launch and time rules.
   void Run() {
     Launch();
-    Start({{"SelectedTask", 2}});
+    Start({{"SelectedTask", 2}, {"GameStart", 0}});
   }
   static RatingDialogueType Kind() { return At(kDialogue).GetComponent<RatingDialogueHandler>()->Type; }
   static std::string Now() { return eng::Clock::Format(eng::Clock::Now()); }

@@ -23,7 +23,7 @@
 #include "game/ads/AdInitializer.h"
 #include "game/ads/AdInitializerJS.h"
 #include "game/framework/RatingSystem.h"
-#include "game/frontend/TAVOApplication.h"
+#include "game/framework/TAVOApplication.h"
 #include "game/play/Timer.h"
 #include "game/play/TruckGamePlay.h"
 #include "game/state/AppSingleton.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/TAVOApplication.h"
+#include "game/framework/TAVOApplication.h"
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"

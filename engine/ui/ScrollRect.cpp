@@ -1,0 +1,67 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+Vec2 ScrollRect::maxOffset() const {
+  if (!content || !viewport) return Vec2(0);
+  const UiRect c = content->rect(), v = viewport->rect();
+  return {std::max(0.0f, c.width - v.width), std::max(0.0f, c.height - v.height)};
+}
+
+Vec2 ScrollRect::offset() const {
+  if (!content) return Vec2(0);
+  // Scrolling down moves the content up (y up in canvas space), scrolling right moves it left.
+  const Vec2 p = content->anchoredPosition();
+  return {-p.x, p.y};
+}
+
+void ScrollRect::SetOffset(Vec2 wanted) {
+  if (!content) return;
+  const Vec2 most = maxOffset();
+  const Vec2 now = offset();
+  const Vec2 next(horizontal ? std::clamp(wanted.x, 0.0f, most.x) : now.x,
+                  vertical ? std::clamp(wanted.y, 0.0f, most.y) : now.y);
+  if (next != now) content->SetAnchoredPosition({-next.x, next.y});
+}
+
+void ScrollRect::Update() {
+  if (!content || !viewport) return;
+  Vec2 move(0);
+  const float wheel = Input::mouseScrollDelta().y;
+  if (wheel != 0 && Input::mousePresent() && viewport->ContainsScreenPoint(Input::mousePosition()))
+    move.y -= wheel * scrollSensitivity;  // a notch away from the player scrolls up
+  if (keys) {
+    const float page = viewport->rect().height;
+    if (Input::GetKeyDown(KeyCode::DownArrow)) move.y += keyStep;
+    if (Input::GetKeyDown(KeyCode::UpArrow)) move.y -= keyStep;
+    if (Input::GetKeyDown(KeyCode::PageDown)) move.y += page;
+    if (Input::GetKeyDown(KeyCode::PageUp)) move.y -= page;
+    if (Input::GetKeyDown(KeyCode::Home)) move.y -= maxOffset().y;
+    if (Input::GetKeyDown(KeyCode::End)) move.y += maxOffset().y;
+  }
+  if (!vertical && horizontal) move = {move.y, 0};  // a horizontal view takes the same inputs sideways
+  if (move != Vec2(0)) SetOffset(offset() + move);
+}
+
+void ScrollRect::OnDrag(PointerEventData& data) {
+  if (!content) return;
+  const float scale = content->canvasScale();
+  if (scale <= 0) return;
+  // Screen y runs down: dragging the pointer up (negative delta) scrolls the content down.
+  SetOffset(offset() + Vec2(-data.delta.x, -data.delta.y) / scale);
+}
+
+void ScrollRect::reflect(Registry& r) {
+  using Self = ScrollRect;
+  r.Component<Self>("ScrollRect")
+      .Base<Behaviour>()
+      TRUCK_FIELDS(content, viewport, horizontal, vertical, scrollSensitivity, keyStep, keys);
+}
+TRUCK_REFLECT(ScrollRect);
+
+}  // namespace eng
