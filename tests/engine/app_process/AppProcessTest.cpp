@@ -141,6 +141,11 @@ TEST(AppProcess, ASignalEndsTheSessionCleanly) {
 TEST(AppProcess, HeadlessWithoutAutomationRunsTheFirstSceneUntilStopped) {
   testsupport::TempDir data;
   GameProcess game({"--headless", "--data-dir", data.path().string(), "--dt", "0.02"}, kContent);
+  // The stop handlers are in place once the start-up line is out; a signal before that would
+  // end the process the default way on a slow machine.
+  for (int i = 0; i < 600 && game.Stderr().find("truckgame: data in") == std::string::npos; ++i) {
+    ASSERT_EQ(game.Wait(50ms), std::nullopt) << game.Stderr();
+  }
   EXPECT_EQ(game.Wait(300ms), std::nullopt) << game.Stderr();  // still running: the scene loaded
   game.Signal(SIGINT);
   EXPECT_EQ(game.Wait(30s), 0) << game.Stderr();
