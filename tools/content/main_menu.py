@@ -142,7 +142,8 @@ def main_menu_scene():
         obj("GameSounds", [comp("AudioSource", clip="click", playOnAwake=False), comp("SoundController", ButtonAudioClip="click")]),
         obj("Music", [comp("AudioSource", clip="menu_music", loop=True, volume=0.6), comp("MusicManager")]),
         obj("RateUs", [comp("RateUsDialogueDisplay", Dialogue=CANVAS + "/RateUsDialogue")]),
-        ui_camera(),
+        # Behind the menu, the showroom vehicle on its turntable, seen from the showroom viewpoint.
+        ui_camera(pos=(7.5, 3.4, 8.5), rot=(12, 200, 0)),
         panels.showroom_stage(STAGE[1:], camera_shown=False),
         obj("BackKey", [comp("MainMenuBackHandler", ExitDialogue=CANVAS + "/ExitDialogue")]),
         canvas("Canvas", [

@@ -13,8 +13,10 @@ def canvas(name, children, order=0):
     return obj(name, [stretch(), comp("Canvas", **fields)], children)
 
 
-def ui_camera(colour=(0.05, 0.07, 0.1, 1)):
-    return obj("MainCamera", [comp("Camera", backgroundColor=list(colour)), comp("AudioListener")])
+def ui_camera(colour=(0.05, 0.07, 0.1, 1), pos=None, rot=None):
+    """The scene's own camera; placed (pos, rot) where a scene has something to show behind its menu."""
+    extra = {k: v for k, v in (("pos", pos), ("rot", rot)) if v is not None}
+    return obj("MainCamera", [comp("Camera", backgroundColor=list(colour)), comp("AudioListener")], **extra)
 
 
 def pulse(name, r, colour=GOLD, seconds=1.0, active=True):

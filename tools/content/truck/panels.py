@@ -57,7 +57,7 @@ def showroom_stage(name="ShowroomStage", camera_shown=True):
         ], active=i == 0))
     return obj(name, children=[
         obj("Floor", [comp("MeshRenderer", mesh={"kind": "box", "size": [60, 0.2, 60]},
-                           material={"name": "ShowroomFloor", "color": [0.22, 0.24, 0.28, 1]})], pos=(0, -0.1, 0)),
+                           material={"name": "ShowroomFloor", "color": [0.11, 0.12, 0.15, 1]})], pos=(0, -0.1, 0)),
         obj("Vehicles", children=vehicles),
         obj("ShowroomLight", [comp("Light", type="Directional", intensity=1.2, shadows="Soft"),
                               comp("SceneRenderSettings", ambientLight=[0.5, 0.52, 0.58, 1])], rot=(45, -40, 0)),
