@@ -188,6 +188,22 @@ TEST_F(ClockOps, SetAndAdvanceTheWallClockTheGameReads) {
   eng::Clock::Reset();
 }
 
+TEST_F(ClockOps, DatesOutsideTheSupportedYearsAreRefusedAndTheClockStays) {
+  Ok({{"op", "clock"}, {"set", "2199-12-31T12:00:00"}});
+  EXPECT_EQ(Err({{"op", "clock"}, {"set", "9999-12-31T23:59:59"}}),
+            "\"set\" 9999-12-31T23:59:59 is outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"set", "1677-01-01T00:00:00"}}),
+            "\"set\" 1677-01-01T00:00:00 is outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"advance_hours", 24}}),
+            "\"advance_hours\" 24 would take the clock outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"advance_hours", -1e300}}),
+            "\"advance_hours\" -1e+300 would take the clock outside the dates the game supports (the years 1900 to "
+            "2199)");
+  EXPECT_EQ(Ok({{"op", "clock"}})["now"].get<std::string>().substr(0, 13), "2199-12-31T12") << "unchanged";
+  EXPECT_EQ(Ok({{"op", "clock"}, {"advance_hours", -24 * 365}})["now"].get<std::string>().substr(0, 10), "2198-12-31");
+  eng::Clock::Reset();
+}
+
 using QuitOps = ServerTest;
 
 TEST_F(QuitOps, QuitAnswersThenAsksTheRunnerToStop) {

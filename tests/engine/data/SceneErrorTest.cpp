@@ -21,7 +21,35 @@ const std::pair<const char*, const char*> kMarked = {
     "prefabs/Marked.json",
     R"({"name": "Marked", "children": [{"name": "Marker", "components": [{"type": "DataProbe"}]}]})"};
 
+// A scene of `levels` objects, each the only child of the one before, one object per line.
+std::string Chain(int levels) {
+  std::string s = "{\"objects\": [\n";
+  for (int i = 0; i < levels; ++i) s += "{\"name\": \"L" + std::to_string(i) + "\", \"children\": [\n";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s + "]}";
+}
+// "/L0/L1/.../L<last>"
+std::string ChainPath(int last) {
+  std::string s;
+  for (int i = 0; i <= last; ++i) s += "/L" + std::to_string(i);
+  return s;
+}
+const std::string kHundredThousandLevels = Chain(100000);
+const std::string kThreeHundredLevels = Chain(300);
+// Object L256 is the first one below the limit of 256 levels.
+const std::string kTooDeepError =
+    "content/scenes/Bad.json: " + ChainPath(256) + ": objects nest deeper than 256 levels";
+
 const ErrorCase kCases[] = {
+    // The file's values nest 200,000 deep: refused while parsing, at the object "L511" opening
+    // level 1025 on line 513.
+    {"HundredThousandLevels", kHundredThousandLevels.c_str(), {},
+     "content/scenes/Bad.json: /L0/L1/L2/L3/...: line 513, column 1: values nest deeper than 1024 levels"},
+    {"ThreeHundredLevels", kThreeHundredLevels.c_str(), {}, kTooDeepError.c_str()},
+    {"NumberTooLarge",
+     R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"speed": 1e400}}]}]})", {},
+     "content/scenes/Bad.json: /A: line 1, column 85: number 1e400 is too large for a number field "
+     "(objects[0].components[0].fields.speed)"},
     {"BadJson", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", {},
      "content/scenes/Bad.json: line 2, column 16: syntax error", true},
     {"NotAScene", R"([{"name": "A"}])", {}, R"(content/scenes/Bad.json: expected {"objects": [...]})"},
