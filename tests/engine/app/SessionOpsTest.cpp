@@ -28,6 +28,27 @@ TEST_F(PrefsOps, SetGetAndDumpFollowTheStore) {
   EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), 250);
 }
 
+// The store file is swapped for a link to a folder that does not exist: nothing can be saved
+// any more, and prefs.set must say so rather than answer ok.
+TEST_F(PrefsOps, AWriteThatIsNotCommittedAnswersAnError) {
+  const auto file = dir.path() / "prefs.sqlite";
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(dir.path() / "gone" / "prefs.sqlite", file);
+  const int64_t mark = eng::Log::Next();
+  for (const json& value : {json{{"int", 7}}, json{{"string", "seven"}}}) {
+    json req = {{"op", "prefs.set"}, {"key", "Coins"}};
+    req.update(value);
+    const std::string error = Err(req);
+    EXPECT_EQ(error.rfind("\"Coins\" was not saved: ", 0), 0u) << error;
+    EXPECT_NE(error.find("(kept for this run only)"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Ok({{"op", "prefs.get"}, {"key", "Coins"}})["string"], "seven");
+  bool logged = false;
+  for (const auto& line : eng::Log::Since(mark))
+    logged |= line.level == eng::LogLevel::Error && line.text.rfind("PrefStore: could not save \"Coins\"", 0) == 0;
+  EXPECT_TRUE(logged);
+}
+
 TEST_F(PrefsOps, BadRequestsAreErrors) {
   EXPECT_NE(Err({{"op", "prefs.set"}, {"key", "K"}}).find("exactly one"), std::string::npos);
   EXPECT_NE(Err({{"op", "prefs.set"}, {"key", "K"}, {"int", 1}, {"string", "x"}}).find("exactly one"), std::string::npos);
