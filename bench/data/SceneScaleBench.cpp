@@ -1,8 +1,10 @@
 // Scene size against cost: a scene of N objects made of copies of one subtree (a prefab of five
 // objects with a component and references, placed N/5 times with an override each), loaded,
 // then its first 30 frames run. The counters give microseconds per object for the load and for
-// the frames; a scene that scales linearly shows the same figure at 1,000, 10,000 and 30,000.
+// the frames (process CPU time); a scene that scales linearly shows the same figure at 1,000,
+// 10,000, 30,000 and 60,000.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,7 +19,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+// Process CPU time: the figure is about work per object, and a busy machine must not bend it.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return time_point(duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+  }
+};
 
 class ScaleProbe : public eng::Behaviour {
  public:
@@ -96,6 +107,6 @@ void LoadAndFirstFrames(benchmark::State& state) {
   state.counters["load_us_per_object"] = loadUs / n / (copies * 5 + 1);
   state.counters["frame_us_per_object"] = framesUs / n / 30 / (copies * 5 + 1);
 }
-BENCHMARK(LoadAndFirstFrames)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadAndFirstFrames)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

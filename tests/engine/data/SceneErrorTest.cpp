@@ -34,6 +34,21 @@ std::string ChainPath(int last) {
   for (int i = 0; i <= last; ++i) s += "/L" + std::to_string(i);
   return s;
 }
+// Prefabs P0 .. P69, each one's root placing the next: a variant of a variant of ...
+const std::vector<std::string> kPrefabChainText = [] {
+  std::vector<std::string> v;
+  for (int i = 0; i < 70; ++i) {
+    v.push_back("prefabs/P" + std::to_string(i) + ".json");
+    v.push_back(i + 1 < 70 ? "{\"prefab\": \"prefabs/P" + std::to_string(i + 1) + ".json\"}" : "{\"name\": \"End\"}");
+  }
+  return v;
+}();
+std::vector<std::pair<const char*, const char*>> PrefabChain() {
+  std::vector<std::pair<const char*, const char*>> files;
+  for (size_t i = 0; i < kPrefabChainText.size(); i += 2)
+    files.emplace_back(kPrefabChainText[i].c_str(), kPrefabChainText[i + 1].c_str());
+  return files;
+}
 const std::string kHundredThousandLevels = Chain(100000);
 const std::string kThreeHundredLevels = Chain(300);
 // Object L256 is the first one below the limit of 256 levels.
@@ -46,6 +61,8 @@ const ErrorCase kCases[] = {
     {"HundredThousandLevels", kHundredThousandLevels.c_str(), {},
      "content/scenes/Bad.json: /L0/L1/L2/L3/...: line 513, column 1: values nest deeper than 1024 levels"},
     {"ThreeHundredLevels", kThreeHundredLevels.c_str(), {}, kTooDeepError.c_str()},
+    {"SeventyNestedPrefabs", R"({"objects": [{"prefab": "prefabs/P0.json"}]})", PrefabChain(),
+     "content/prefabs/P63.json: /P64: prefabs nest deeper than 64 levels"},
     {"NumberTooLarge",
      R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"speed": 1e400}}]}]})", {},
      "content/scenes/Bad.json: /A: line 1, column 85: number 1e400 is too large for a number field "
