@@ -16,11 +16,13 @@ using nlohmann::json;
 
 enum class Prop { NotOne, Set, Bad };
 
-bool ReadVec3(const json& j, Vec3& out) {
+// False with `error` set when `j` is not 3 numbers that fit a float.
+bool ReadVec3(const json& j, Vec3& out, std::string& error) {
+  error = "expected an array of 3 numbers";
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
     if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!FloatOf(j[i], out[i], error)) return false;
   }
   return true;
 }
@@ -63,8 +65,9 @@ Prop SetProperty(GameObject& o, const std::string& key, const json& v, std::stri
         return Prop::Bad;
       }
       Vec3 x;
-      if (!ReadVec3(*it, x)) {
-        what = "transform." + part + ": expected an array of 3 numbers";
+      std::string error;
+      if (!ReadVec3(*it, x, error)) {
+        what = "transform." + part + ": " + error;
         return Prop::Bad;
       }
       Transform& t = o.transform();
