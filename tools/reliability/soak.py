@@ -4,7 +4,7 @@
 One `truckgame --headless --automation` process: for each task in turn (and each vehicle in
 turn) it saves the selection, loads GamePlay, drives with the pedal held and the steering
 swinging for `--task-seconds` of game time, pauses and resumes through the HUD, then goes to the
-next task. Every minute it prints the resident memory (VmRSS) and its ratio to the value at the
+next task. Every minute it prints the resident anonymous memory (RssAnon) and its ratio to the value at the
 end of the first minute (when every task has been loaded once); at the end it says whether the
 last minute is within `--tolerance` of it.
 
@@ -20,9 +20,11 @@ import time
 
 
 def rss_kib(pid):
+    """Resident anonymous memory (heap and stacks): shared libraries paged out and back in by the
+    system do not move it."""
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith("RssAnon:"):
                 return int(line.split()[1])
     return 0
 
@@ -51,6 +53,7 @@ def main():
         samples = []  # (minute, KiB)
         plays = 0
         errors = 0
+        log_next = 0
         while time.monotonic() - start < args.minutes * 60:
             task = plays % args.tasks
             vehicle = (plays // args.tasks) % args.vehicles
@@ -75,8 +78,11 @@ def main():
                 kib = rss_kib(game.pid)
                 samples.append((minute, kib))
                 first = samples[1][1] if len(samples) > 1 else kib
-                print("minute %3d: %7.1f MiB (%.3f of the first minute), %d plays" %
-                      (minute, kib / 1024, kib / first, plays), flush=True)
+                # The log keeps its newest 200,000 lines: until it is full, it grows.
+                log_next = ask({"op": "log", "since": log_next})["next"]
+                lines = log_next
+                print("minute %3d: %7.1f MiB (%.3f of the first minute), %d plays, %d log lines" %
+                      (minute, kib / 1024, kib / first, plays, lines), flush=True)
         ask({"op": "quit"})
         game.wait()
     first, last = samples[min(1, len(samples) - 1)][1], samples[-1][1]
