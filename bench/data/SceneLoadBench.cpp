@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/reflect/Registry.h"
 
@@ -122,3 +123,29 @@ BENCHMARK(LoadVsParse)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitio
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+// The content parser with its limits (depth, numbers, field tracking) against nlohmann's own DOM
+// parser on the same 5,000-object file; alternating batches, so noise hits both.
+void LimitedParseVsPlain(benchmark::State& state) {
+  int objects = 0;
+  const std::string text = GeneratedScene(objects);
+  double plainMs = 0, limitedMs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    nlohmann::json a = nlohmann::json::parse(text, nullptr, true, true);
+    auto t1 = Clock::now();
+    nlohmann::json b;
+    eng::JsonText::Parse(text, b, true);
+    auto t2 = Clock::now();
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    plainMs += Ms(t1 - t0);
+    limitedMs += Ms(t2 - t1);
+  }
+  state.counters["plain_ms"] = plainMs / double(state.iterations());
+  state.counters["limited_ms"] = limitedMs / double(state.iterations());
+  state.counters["ratio"] = limitedMs / plainMs;
+}
+BENCHMARK(LimitedParseVsPlain)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/app/LineChannel.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -80,10 +81,12 @@ json AutomationServer::Handle(const json& request) {
 std::string AutomationServer::HandleLine(std::string_view line) {
   try {
     json request;
-    try {
-      request = json::parse(line);
-    } catch (const json::parse_error& e) {
-      return Dump(Failure(std::string("malformed JSON: ") + e.what()));
+    const JsonText::Result parsed = JsonText::Parse(line, request);
+    switch (parsed.fault) {
+      case JsonText::Fault::None: break;
+      case JsonText::Fault::NumberTooLarge: return Dump(Failure(parsed.message));  // names the field
+      case JsonText::Fault::TooDeep: return Dump(Failure("the request is nested too deeply: " + parsed.message));
+      case JsonText::Fault::Syntax: return Dump(Failure("malformed JSON: " + parsed.message));
     }
     return Dump(Handle(request));
   } catch (...) {

@@ -1,6 +1,8 @@
 // Requests about the session: preferences, scenes, frames, the log, the wall clock, quitting.
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/app/AutomationServer.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Clock.h"
@@ -49,14 +51,18 @@ json PrefsSet(const json& req) {
   const std::string key = Text(req, "key");
   const bool hasInt = req.contains("int"), hasString = req.contains("string");
   if (hasInt == hasString) throw Error("prefs.set takes \"key\" and exactly one of \"int\" or \"string\"");
-  Store();
+  PrefStore& store = Store();
+  bool saved;
   if (hasInt) {
     const int64_t v = Whole(req, "int");
     if (v < INT32_MIN || v > INT32_MAX) throw Error("\"int\" must fit in 32 bits (" + std::to_string(v) + " does not)");
-    PlayerPrefs::SetInt(key, int(v));
+    saved = store.SetInt(key, int(v));
   } else {
-    PlayerPrefs::SetString(key, Text(req, "string"));
+    saved = store.SetString(key, Text(req, "string"));
   }
+  // The value is kept for this run either way (prefs.get reads it), but the driver must know it
+  // would not survive a restart.
+  if (!saved) throw Error("\"" + key + "\" was not saved: " + store.saveError() + " (kept for this run only)");
   return json::object();
 }
 
@@ -185,11 +191,21 @@ json LogLines(const json& req) {
 }
 
 json ClockOp(const json& req) {
+  const std::string range =
+      "the years " + std::to_string(Clock::kMinYear) + " to " + std::to_string(Clock::kMaxYear);
   if (req.contains("set")) {
     const std::string when = Text(req, "set");
+    Clock::TimePoint ignored;
+    if (Clock::Read(when, ignored) == Clock::Reading::OutOfRange)
+      throw Error("\"set\" " + when + " is outside the dates the game supports (" + range + ")");
     if (!Clock::Set(when)) throw Error("\"set\" must be a local date-time YYYY-MM-DDTHH:MM:SS, not " + when);
   }
-  if (req.contains("advance_hours")) Clock::AdvanceHours(Number(req, "advance_hours"));
+  if (req.contains("advance_hours")) {
+    const double hours = Number(req, "advance_hours");
+    if (!Clock::AdvanceHours(hours))
+      throw Error("\"advance_hours\" " + fmt::format("{}", hours) + " would take the clock outside the dates the game supports (" +
+                  range + ")");
+  }
   return {{"now", Clock::Format(Clock::Now())}};
 }
 

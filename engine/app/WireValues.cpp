@@ -104,7 +104,11 @@ Value MessageArgument(const json& value) {
       if (!Codec<int>::Read(value, i, refs, error)) throw Error("\"arg\": " + error);
       return Value(i);
     }
-    case json::value_t::number_float: return Value(value.get<float>());
+    case json::value_t::number_float: {
+      float f;
+      if (!FloatOf(value, f, error)) throw Error("\"arg\": " + error);
+      return Value(f);
+    }
     case json::value_t::string: return Value(value.get<std::string>());
     case json::value_t::array: {
       Vec3 v;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/core/JsonText.h"
+
 namespace eng {
 
 ContentFile::Status ContentFile::ReadJson(const std::filesystem::path& file, const std::string& display,
@@ -22,13 +24,15 @@ ContentFile::Status ContentFile::ReadJson(const std::filesystem::path& file, con
     error = display + ": cannot be read";
     return Status::Broken;
   }
-  try {
-    out = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 4, column 8: ..."
-    std::string what = e.what();
-    const size_t at = what.find("line ");
-    error = display + ": " + (at == std::string::npos ? what : what.substr(at));
+  const JsonText::Result r = JsonText::Parse(text, out, /*comments=*/true);
+  if (!r) {
+    std::string what = r.message;
+    if (r.fault == JsonText::Fault::Syntax) {
+      // "[json.exception.parse_error.101] parse error at line 4, column 8: ..." from "line" on
+      const size_t at = what.find("line ");
+      if (at != std::string::npos) what = what.substr(at);
+    }
+    error = display + ": " + (r.objectPath.empty() || r.fault == JsonText::Fault::Syntax ? std::string() : r.objectPath + ": ") + what;
     return Status::Broken;
   }
   return Status::Ok;

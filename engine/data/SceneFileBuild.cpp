@@ -17,11 +17,13 @@ using nlohmann::json;
 
 enum class Prop { NotOne, Set, Bad };
 
-bool ReadVec3(const json& j, Vec3& out) {
+// False with `error` set when `j` is not 3 numbers that fit a float.
+bool ReadVec3(const json& j, Vec3& out, std::string& error) {
+  error = "expected an array of 3 numbers";
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
     if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!FloatOf(j[i], out[i], error)) return false;
   }
   return true;
 }
@@ -64,8 +66,9 @@ Prop SetProperty(GameObject& o, const std::string& key, const json& v, std::stri
         return Prop::Bad;
       }
       Vec3 x;
-      if (!ReadVec3(*it, x)) {
-        what = "transform." + part + ": expected an array of 3 numbers";
+      std::string error;
+      if (!ReadVec3(*it, x, error)) {
+        what = "transform." + part + ": " + error;
         return Prop::Bad;
       }
       Transform& t = o.transform();
@@ -219,34 +222,60 @@ void SceneFileBuild::RunParse() {
     }
   scopes_.push_back(Scope{nullptr, nullptr, &display_, nullptr});
   Scope* scene = &scopes_.back();
-  std::vector<const PrefabFile*> open;
   total_ = 0;
   for (size_t i = 0; i < objects->size(); ++i) {
-    queue_.push_back({&(*objects)[i], nullptr, scene, i});
-    total_ += CountObjects((*objects)[i], open);
+    queue_.push_back({&(*objects)[i], nullptr, scene, i, 0});
+    total_ += CountObjects((*objects)[i]);
   }
   created_.reserve(total_);
   phase_ = Phase::Create;
 }
 
 // Only for progress: how many objects the build will create. Broken parts count as one and
-// are reported when the build reaches them.
-size_t SceneFileBuild::CountObjects(const json& node, std::vector<const PrefabFile*>& open) {
-  if (!node.is_object()) return 1;
-  size_t n = 1;
-  const auto prefab = node.find("prefab");
-  if (prefab != node.end() && prefab->is_string()) {
-    std::string ignored;
-    auto file = prefabs_->Get(prefab->get<std::string>(), ignored);
-    if (file && std::find(open.begin(), open.end(), file.get()) == open.end()) {
-      open.push_back(file.get());
-      n = CountObjects(file->root, open);
-      open.pop_back();
+// are reported when the build reaches them. A loop, not recursion: a file may nest deeper than
+// the stack allows before the build refuses it.
+size_t SceneFileBuild::CountObjects(const json& node) {
+  // The prefabs being expanded on the way to a node, as a chain of links: a prefab inside itself
+  // is counted once.
+  struct Open {
+    const PrefabFile* file;
+    size_t outer;  // index in `chain`, or npos
+  };
+  constexpr size_t npos = size_t(-1);
+  std::vector<Open> chain;
+  struct Item {
+    const json* node;
+    size_t open;
+    int depth;
+  };
+  std::vector<Item> stack{{&node, npos, 0}};
+  size_t n = 0;
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    const json& j = *item.node;
+    if (!j.is_object() || item.depth > kMaxObjectDepth) {
+      ++n;
+      continue;
     }
+    bool expanded = false;
+    const auto prefab = j.find("prefab");
+    if (prefab != j.end() && prefab->is_string()) {
+      std::string ignored;
+      auto file = prefabs_->Get(prefab->get<std::string>(), ignored);
+      bool inside = false;
+      for (size_t k = item.open; k != npos && !inside; k = chain[k].outer) inside = chain[k].file == file.get();
+      if (file && !inside) {
+        chain.push_back({file.get(), item.open});
+        stack.push_back({&file->root, chain.size() - 1, item.depth});
+        expanded = true;
+      }
+    }
+    if (!expanded) ++n;
+    const auto children = j.find("children");
+    if (children != j.end() && children->is_array())
+      for (const json& c : *children) stack.push_back({&c, item.open, item.depth + 1});
   }
-  const auto children = node.find("children");
-  if (children != node.end() && children->is_array())
-    for (const json& c : *children) n += CountObjects(c, open);
   return n;
 }
 
@@ -256,7 +285,7 @@ void SceneFileBuild::RunCreate() {
   for (int k = 0; k < kObjectsPerStep && !queue_.empty(); ++k) {
     const Pending p = queue_.front();
     queue_.pop_front();
-    if (!CreateNode(*p.node, p.parent, p.scope, p.index)) return;
+    if (!CreateNode(*p.node, p.parent, p.scope, p.index, p.depth)) return;
   }
   if (queue_.empty()) {
     // Inner placements first, so the file that places an instance has the last word.
@@ -266,13 +295,18 @@ void SceneFileBuild::RunCreate() {
   }
 }
 
-GameObject* SceneFileBuild::CreateNode(const json& node, Transform* parent, Scope* scope, size_t index) {
+GameObject* SceneFileBuild::CreateNode(const json& node, Transform* parent, Scope* scope, size_t index, int depth) {
   const std::string& file = *scope->file;
   if (!node.is_object()) {
     Fail(file, ChildPath(parent, NameOrIndex(node, index)), "expected an object");
     return nullptr;
   }
-  if (node.contains("prefab")) return CreateInstance(node, parent, scope, index);
+  if (depth >= kMaxObjectDepth) {
+    Fail(file, ChildPath(parent, NameOrIndex(node, index)),
+         "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
+  if (node.contains("prefab")) return CreateInstance(node, parent, scope, index, depth);
 
   const auto name = node.find("name");
   GameObject& o = Engine::Current().CreateStaged(
@@ -305,12 +339,13 @@ GameObject* SceneFileBuild::CreateNode(const json& node, Transform* parent, Scop
       Fail(file, o.Path(), "children: expected an array");
       return nullptr;
     }
-    for (size_t i = 0; i < kids->size(); ++i) queue_.push_back({&(*kids)[i], &o.transform(), scope, i});
+    for (size_t i = 0; i < kids->size(); ++i) queue_.push_back({&(*kids)[i], &o.transform(), scope, i, depth + 1});
   }
   return &o;
 }
 
-GameObject* SceneFileBuild::CreateInstance(const json& node, Transform* parent, Scope* scope, size_t index) {
+GameObject* SceneFileBuild::CreateInstance(const json& node, Transform* parent, Scope* scope, size_t index,
+                                           int depth) {
   const std::string& file = *scope->file;
   const json& pathJson = node["prefab"];
   if (!pathJson.is_string()) {
@@ -328,11 +363,17 @@ GameObject* SceneFileBuild::CreateInstance(const json& node, Transform* parent, 
                (it.key() == "components" ? " (a prefab instance changes components through \"overrides\")" : ""));
       return nullptr;
     }
-  for (const Scope* s = scope; s; s = s->outer)
+  int nesting = 0;
+  for (const Scope* s = scope; s; s = s->outer, ++nesting)
     if (s->prefab && s->prefab->path == path) {
       Fail(file, where, "prefab " + path + " places itself");
       return nullptr;
     }
+  // A prefab's root placing another prefab recurses here once per level.
+  if (nesting > kMaxPrefabNesting) {
+    Fail(file, where, "prefabs nest deeper than " + std::to_string(kMaxPrefabNesting) + " levels");
+    return nullptr;
+  }
   std::string error;
   std::shared_ptr<const PrefabFile> prefab = prefabs_->Get(path, error);
   if (!prefab) {
@@ -343,7 +384,7 @@ GameObject* SceneFileBuild::CreateInstance(const json& node, Transform* parent, 
   scopes_.push_back(Scope{scope, prefab.get(), &prefab->display, nullptr});
   Scope* inner = &scopes_.back();
 
-  GameObject* root = CreateNode(prefab->root, parent, inner, index);
+  GameObject* root = CreateNode(prefab->root, parent, inner, index, depth);
   if (!root) return nullptr;
   inner->root = root;
   if (!prefab->root.contains("name")) root->name = StemOf(path);
@@ -357,16 +398,17 @@ GameObject* SceneFileBuild::CreateInstance(const json& node, Transform* parent, 
       return nullptr;
     }
   }
-  int depth = 0;
-  for (const Scope* s = scope; s->outer; s = s->outer) ++depth;
-  overrides_.push_back({root, &node, scope, depth});
+  int scopeDepth = 0;
+  for (const Scope* s = scope; s->outer; s = s->outer) ++scopeDepth;
+  overrides_.push_back({root, &node, scope, scopeDepth});
 
   if (const auto kids = node.find("children"); kids != node.end()) {
     if (!kids->is_array()) {
       Fail(file, root->Path(), "children: expected an array");
       return nullptr;
     }
-    for (size_t i = 0; i < kids->size(); ++i) queue_.push_back({&(*kids)[i], &root->transform(), scope, i});
+    for (size_t i = 0; i < kids->size(); ++i)
+      queue_.push_back({&(*kids)[i], &root->transform(), scope, i, depth + 1});
   }
   return root;
 }

@@ -40,6 +40,11 @@ class SceneFileBuild final : public SceneBuild {
   static constexpr int kObjectsPerStep = 256;
   static constexpr int kOverridesPerStep = 256;
   static constexpr int kFieldsPerStep = 512;
+  /// Objects nest at most this deep (prefab instances count where they are placed). Play walks
+  /// hierarchies recursively (activation, destruction), so deeper files are refused whole.
+  static constexpr int kMaxObjectDepth = 256;
+  /// Prefabs placed as the root of a prefab, placed as the root of ..., at most this deep.
+  static constexpr int kMaxPrefabNesting = 64;
 
  private:
   enum class Phase { Parse, Create, Overrides, Fields, Done };
@@ -57,6 +62,7 @@ class SceneFileBuild final : public SceneBuild {
     Transform* parent;
     Scope* scope;
     size_t index;  // position among its siblings, for error lines when it has no name
+    int depth;     // 0 for a root of the scene
   };
   struct Assign {
     Component* component;
@@ -86,10 +92,10 @@ class SceneFileBuild final : public SceneBuild {
   void RunFields();
   void Abandon();
   float Progress() const;
-  size_t CountObjects(const nlohmann::json& node, std::vector<const PrefabFile*>& open);
+  size_t CountObjects(const nlohmann::json& node);
 
-  GameObject* CreateNode(const nlohmann::json& node, Transform* parent, Scope* scope, size_t index);
-  GameObject* CreateInstance(const nlohmann::json& node, Transform* parent, Scope* scope, size_t index);
+  GameObject* CreateNode(const nlohmann::json& node, Transform* parent, Scope* scope, size_t index, int depth);
+  GameObject* CreateInstance(const nlohmann::json& node, Transform* parent, Scope* scope, size_t index, int depth);
   bool AddComponentEntry(GameObject& o, const nlohmann::json& entry, size_t index, const Scope* scope);
   bool QueueField(Component& c, const std::string& name, const nlohmann::json& value, const Scope* scope);
   bool ApplyOverrides(const InstanceOverrides& rec);

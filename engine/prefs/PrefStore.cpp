@@ -194,6 +194,51 @@ Attempt TryOpen(const fs::path& file, Load&& load) {
   return {Verdict::Ok, {}, db};
 }
 
+// Reads every value of a store that cannot be opened for writing (a read-only folder or file,
+// another user's file): first as a plain read-only connection, which needs the -shm beside it,
+// then as an immutable file, which needs nothing written at all.
+template <typename Load>
+Attempt TryReadOnly(const fs::path& file, Load&& load) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return {Verdict::Unavailable, "no file to read", nullptr};
+  Attempt last;
+  for (const char* mode : {"mode=ro", "immutable=1"}) {
+    sqlite3* db = nullptr;
+    // Percent-escape what a URI path cannot hold as is.
+    std::string path;
+    for (char c : file.string()) {
+      if (c == '%' || c == '?' || c == '#') path += fmt::format("%{:02X}", (unsigned char)c);
+      else path += c;
+    }
+    const std::string u = "file:" + path + "?" + mode;
+    int rc = sqlite3_open_v2(u.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      last = Fail(db, Verdict::Unavailable, std::string("cannot open: ") + sqlite3_errstr(rc));
+      continue;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    int appId = PragmaInt(db, "PRAGMA application_id", rc);
+    if (rc != SQLITE_OK) {
+      last = FailRc(db, rc, "unreadable");
+      last.verdict = Verdict::Unavailable;  // never moved aside: it could not be checked
+      continue;
+    }
+    int version = PragmaInt(db, "PRAGMA user_version", rc);
+    bool same = rc == SQLITE_OK && SchemaMatches(db, rc);
+    if (appId != kApplicationId || version != kSchemaVersion || !same)
+      return Fail(db, Verdict::Unavailable, "not a preference store of this version");
+    rc = Query(db, "SELECT key, kind, int_value, text_value FROM prefs", [&](sqlite3_stmt* s) {
+      int kind = sqlite3_column_int(s, 1);
+      if (kind == kKindInt) load(Text(s, 0), PrefStore::Kind::Int, int(sqlite3_column_int64(s, 2)), std::string());
+      else if (kind == kKindText) load(Text(s, 0), PrefStore::Kind::String, 0, Text(s, 3));
+    });
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) return {Verdict::Unavailable, std::string("cannot read the values: ") + sqlite3_errstr(rc), nullptr};
+    return {Verdict::Ok, {}, nullptr};
+  }
+  return last;
+}
+
 fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
   fs::path r = p;
   r += std::string(suffix);
@@ -257,12 +302,21 @@ bool HasSqliteHeader(const fs::path& file, std::string& reason) {
 }  // namespace
 
 struct PrefStoreOpener {
-  static Attempt Open(PrefStore& store) {
-    store.values_.clear();
-    return TryOpen(store.file_, [&](std::string key, PrefStore::Kind kind, int i, std::string s) {
+  static auto Loader(PrefStore& store) {
+    return [&store](std::string key, PrefStore::Kind kind, int i, std::string s) {
       PrefStore::Entry& e = store.values_[std::move(key)];
       e = {kind, true, i, std::move(s)};
-    });
+    };
+  }
+  static Attempt Open(PrefStore& store) {
+    store.values_.clear();
+    return TryOpen(store.file_, Loader(store));
+  }
+  static Attempt OpenReadOnly(PrefStore& store) {
+    store.values_.clear();
+    Attempt a = TryReadOnly(store.file_, Loader(store));
+    if (a.verdict != Verdict::Ok) store.values_.clear();
+    return a;
   }
 };
 
@@ -300,9 +354,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
   std::unique_ptr<PrefStore> store(new PrefStore(file));
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    Log::Error(fmt::format("PrefStore: cannot create the folder of {} ({}); preferences are kept in memory only",
-                           Quoted(file), ec.message()));
+  if (ec && !fs::is_regular_file(file)) {
+    store->offReason_ = fmt::format("cannot create the folder of {} ({})", Quoted(file), ec.message());
+    Log::Error(fmt::format("PrefStore: {}; preferences are kept in memory only", store->offReason_));
     return store;
   }
 
@@ -326,11 +380,20 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
   }
   if (a.verdict != Verdict::Ok) {
     store->values_.clear();
-    Log::Error(fmt::format("PrefStore: cannot use {} ({}); preferences are kept in memory only", Quoted(file),
-                           a.reason));
+    // A store that cannot be written may still be read: the player keeps the saved progress.
+    if (PrefStoreOpener::OpenReadOnly(*store).verdict == Verdict::Ok) {
+      store->readOnly_ = true;
+      store->offReason_ = fmt::format("{} is read-only ({})", Quoted(file), a.reason);
+      Log::Error(fmt::format("PrefStore: cannot write {} ({}); its {} saved value(s) are read, but saving is off "
+                             "for this run",
+                             Quoted(file), a.reason, store->values_.size()));
+      return store;
+    }
+    store->offReason_ = fmt::format("cannot use {} ({})", Quoted(file), a.reason);
+    Log::Error(fmt::format("PrefStore: {}; preferences are kept in memory only", store->offReason_));
     return store;
   }
-  store->Attach(a.db);
+  if (!store->Attach(a.db)) store->offReason_ = fmt::format("cannot prepare writes to {}", Quoted(file));
   return store;
 }
 
@@ -350,22 +413,22 @@ PrefStore::Entry& PrefStore::Slot(std::string_view key) {
   return it->second;
 }
 
-void PrefStore::SetInt(std::string_view key, int value) {
+bool PrefStore::SetInt(std::string_view key, int value) {
   Entry& e = Slot(key);
-  if (e.kind == Kind::Int && e.i == value && e.saved) return;
+  if (e.kind == Kind::Int && e.i == value && e.saved) return true;
   e.kind = Kind::Int;
   e.i = value;
   e.s.clear();
-  Save(key, e);
+  return Save(key, e);
 }
 
-void PrefStore::SetString(std::string_view key, std::string_view value) {
+bool PrefStore::SetString(std::string_view key, std::string_view value) {
   Entry& e = Slot(key);
-  if (e.kind == Kind::String && e.s == value && e.saved) return;
+  if (e.kind == Kind::String && e.s == value && e.saved) return true;
   e.kind = Kind::String;
   e.i = 0;
   e.s.assign(value);
-  Save(key, e);
+  return Save(key, e);
 }
 
 void PrefStore::MarkSaved(Entry& e, bool saved) {
@@ -383,28 +446,43 @@ int PrefStore::Write(std::string_view key, const Entry& e) {
   return rc;
 }
 
-void PrefStore::Save(std::string_view key, Entry& e) {
+bool PrefStore::Save(std::string_view key, Entry& e) {
   MarkSaved(e, false);
-  if (!db_) return;
+  if (!db_) {
+    // Said every time: the player must not believe a value is saved when nothing is.
+    saveError_ = "saving is off: " + (offReason_.empty() ? std::string("no store file") : offReason_);
+    Log::Error(fmt::format("PrefStore: could not save \"{}\" ({}); the value is kept for this run", key, saveError_));
+    return false;
+  }
   // One statement outside BEGIN is its own transaction: committed when the step returns.
   int rc = Write(key, e);
   if (rc != SQLITE_DONE) {
     std::string message = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    saveError_ = fmt::format("{} refused it: {}", Quoted(file_), message);
     Log::Error(fmt::format("PrefStore: could not save \"{}\" to {} ({}); the value is kept for this run", key,
                            Quoted(file_), message));
-    return;
+    return false;
   }
   MarkSaved(e, true);
   if (FileMoved()) {
     Reattach();
+    if (!db_ || !e.saved) {
+      saveError_ = fmt::format("{} was replaced and cannot be recreated", Quoted(file_));
+      return false;
+    }
   } else if (unsaved_ > 0) {
     // The file takes writes again: catch up on those it refused.
     size_t count = unsaved_;
     if (SaveUnsaved())
       Log::Info(fmt::format("PrefStore: saved {} value(s) to {} that earlier writes could not save", count,
                             Quoted(file_)));
+    else
+      Log::Error(fmt::format("PrefStore: {} value(s) that earlier writes could not save are still not saved to {} "
+                             "({}); they are kept for this run",
+                             count, Quoted(file_), sqlite3_errmsg(db_)));
   }
+  return true;
 }
 
 bool PrefStore::Apply(std::span<const Change> changes) {
@@ -485,8 +563,8 @@ void PrefStore::Reattach() {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   Attempt a = TryOpen(file_, [](std::string, Kind, int, std::string) {});
   if (a.verdict != Verdict::Ok) {
-    Log::Error(fmt::format("PrefStore: cannot recreate {} ({}); preferences are kept in memory only",
-                           Quoted(file_), a.reason));
+    offReason_ = fmt::format("cannot recreate {} ({})", Quoted(file_), a.reason);
+    Log::Error(fmt::format("PrefStore: {}; preferences are kept in memory only", offReason_));
     return;
   }
   if (Attach(a.db) && !SaveUnsaved())

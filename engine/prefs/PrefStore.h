@@ -35,9 +35,13 @@ class PrefStore {
   }
   /// "" when the key is absent or holds an integer.
   std::string GetString(std::string_view key) const;
-  /// Committed to the file before it returns; a failed write is logged and kept in memory.
-  void SetInt(std::string_view key, int value);
-  void SetString(std::string_view key, std::string_view value);
+  /// Committed to the file before it returns; true when it was. A write that is not committed
+  /// (the disk is full, the store is read-only or in memory only) gets an error line in the log,
+  /// and the value is kept for this run; `saveError()` says why.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
+  /// Why the last write that failed was not committed.
+  const std::string& saveError() const { return saveError_; }
 
   enum class Kind { Absent, Int, String };
   Kind KindOf(std::string_view key) const;
@@ -65,6 +69,8 @@ class PrefStore {
   const std::filesystem::path& file() const { return file_; }
   /// False when the store could not use its file and keeps values in memory only.
   bool persistent() const { return db_ != nullptr; }
+  /// True when the file could be read but not written: its values are there, saving is off.
+  bool readOnly() const { return readOnly_; }
 
  private:
   struct Entry {
@@ -84,7 +90,7 @@ class PrefStore {
   bool Attach(sqlite3* db);  // adopts an open store file and prepares the writes
   void Close();
   Entry& Slot(std::string_view key);
-  void Save(std::string_view key, Entry& e);
+  bool Save(std::string_view key, Entry& e);
   int Write(std::string_view key, const Entry& e);  // one upsert; the SQLite result code
   bool SaveUnsaved();                               // every value the file does not hold, one transaction
   void Reattach();                                  // the file went away: make a new one with every value
@@ -97,6 +103,9 @@ class PrefStore {
   static constexpr std::chrono::milliseconds kMoveCheckInterval{100};
   std::chrono::steady_clock::time_point nextMoveCheck_{};
   sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
+  std::string offReason_;  // why there is no file to write (db_ == nullptr)
+  std::string saveError_;
   sqlite3_stmt* setInt_ = nullptr;
   sqlite3_stmt* setText_ = nullptr;
 

@@ -64,6 +64,16 @@ struct Codec<int> {
   static std::string TypeName() { return "int"; }
   static json Write(int v) { return v; }
   static bool Read(const json& j, int& v, RefResolver&, std::string& e) {
+    // Checked before any conversion: a double or an unsigned past the range of int does not
+    // convert to anything defined.
+    if (j.is_number_unsigned()) {
+      if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) {
+        e = "integer out of 32-bit range";
+        return false;
+      }
+      v = int(j.get<uint64_t>());
+      return true;
+    }
     if (j.is_number_integer()) {
       const int64_t x = j.get<int64_t>();
       if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
@@ -73,18 +83,36 @@ struct Codec<int> {
       v = int(x);
       return true;
     }
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) return v = int(j.get<double>()), true;
+    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      const double d = j.get<double>();
+      if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max())) {
+        e = "integer out of 32-bit range";
+        return false;
+      }
+      return v = int(d), true;
+    }
     e = "expected an integer";
     return false;
   }
 };
+
+/// A JSON number as a float; false with `e` set when it is past a float's range.
+inline bool FloatOf(const json& j, float& v, std::string& e) {
+  const double d = j.get<double>();
+  if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
+    e = "number out of the range of a float";
+    return false;
+  }
+  v = float(d);
+  return true;
+}
 
 template <>
 struct Codec<float> {
   static std::string TypeName() { return "float"; }
   static json Write(float v) { return v; }
   static bool Read(const json& j, float& v, RefResolver&, std::string& e) {
-    if (j.is_number()) return v = j.get<float>(), true;
+    if (j.is_number()) return FloatOf(j, v, e);
     e = "expected a number";
     return false;
   }

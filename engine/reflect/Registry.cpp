@@ -293,7 +293,7 @@ bool ReadFloats(const json& j, float* out, int n, std::string& error) {
       error = "expected an array of " + std::to_string(n) + " numbers";
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!FloatOf(j[i], out[i], error)) return false;
   }
   return true;
 }

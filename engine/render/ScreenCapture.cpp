@@ -22,25 +22,25 @@ std::optional<std::filesystem::path> ScreenCapture::ResolvePath(const std::files
     error = "there is no persistent-data directory to capture into";
     return std::nullopt;
   }
-  if (relativeName.empty()) {
-    error = "a capture needs a file name";
+  // Captures live in a folder of their own and take a plain .png name, so no name can reach
+  // the store, its journal files or the log beside it.
+  const std::string_view name = relativeName;
+  bool plain = !name.empty() && name.front() != '.' && name.size() <= 200 && name.ends_with(kExtension) &&
+               name.size() > kExtension.size();
+  for (char c : name)
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == ' ' || c == '.');
+  if (!plain) {
+    error = "capture file \"" + relativeName + "\" must be a plain file name ending in .png (letters, digits, spaces, "
+            "'-', '_', '.'); captures go to the " + std::string(kFolder) + " folder of the data directory";
     return std::nullopt;
   }
-  if (relativeName.find('\0') != std::string::npos) {
-    error = "a capture file name cannot hold a NUL character";
-    return std::nullopt;
-  }
-  const std::filesystem::path rel(relativeName);
-  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
-    error = "capture file \"" + relativeName + "\" must be a name inside the data directory, not an absolute path";
-    return std::nullopt;
-  }
-  // Lexically, so a name is judged the same whether or not its folders exist yet.
-  const std::filesystem::path base = std::filesystem::absolute(dataDir).lexically_normal();
-  const std::filesystem::path full = (base / rel).lexically_normal();
-  const std::filesystem::path inside = full.lexically_relative(base);
-  if (inside.empty() || *inside.begin() == ".." || inside == "." || !full.has_filename()) {
-    error = "capture file \"" + relativeName + "\" leaves the data directory";
+  const std::filesystem::path full = std::filesystem::absolute(dataDir).lexically_normal() / kFolder / relativeName;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(full, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "capture file \"" + relativeName + "\" exists in the " + std::string(kFolder) +
+            " folder and is not a plain file (a link or a folder); it is left as it is";
     return std::nullopt;
   }
   return full;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -19,12 +20,17 @@ struct CaptureRequest {
 
 class ScreenCapture {
  public:
-  /// Captures the current frame to `relativeName` in the persistent-data directory at
-  /// `sizeMultiplier` times the screen size. A name that leaves the directory (an absolute path,
-  /// "..") is refused with an error line; returns whether the request was taken.
+  /// Where captures go inside the persistent-data directory, and the one extension they take.
+  static constexpr std::string_view kFolder = "screenshots";
+  static constexpr std::string_view kExtension = ".png";
+
+  /// Captures the current frame to `relativeName` in the screenshots folder of the
+  /// persistent-data directory at `sizeMultiplier` times the screen size. Anything but a plain
+  /// name ending in .png (a folder, "..", an absolute path) is refused with an error line;
+  /// returns whether the request was taken.
   static bool CaptureScreenshot(const std::string& relativeName, int sizeMultiplier = 1);
 
-  /// The file a relative name stands for inside `dataDir`, or nothing with `error` set.
+  /// The file a capture name stands for (<dataDir>/screenshots/<name>), or nothing with `error` set.
   static std::optional<std::filesystem::path> ResolvePath(const std::filesystem::path& dataDir,
                                                           const std::string& relativeName, std::string& error);
 

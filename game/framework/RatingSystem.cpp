@@ -29,6 +29,15 @@ float HoursSince(const std::string& text, eng::Clock::TimePoint now) {
   }
   return float(hours);
 }
+
+// True, with a warning, for a saved date the clock cannot represent.
+bool OutOfRange(std::string_view key, const std::string& text) {
+  eng::Clock::TimePoint ignored;
+  if (text.empty() || eng::Clock::Read(text, ignored) != eng::Clock::Reading::OutOfRange) return false;
+  Log::Warning(fmt::format("RatingSystem: the saved {} \"{}\" is outside the years {} to {}; treating it as never saved",
+                           key, text, eng::Clock::kMinYear, eng::Clock::kMaxYear));
+  return true;
+}
 }  // namespace
 
 const char* RatingSystem::TypeName(RatingDialogueType t) {
@@ -60,12 +69,20 @@ void RatingSystem::Awake() {
 
 void RatingSystem::Start() {
   const auto now = eng::Clock::Now();
-  const std::string last = PlayerPrefs::GetString(keys::LastLaunchTime);
+  std::string last = PlayerPrefs::GetString(keys::LastLaunchTime);
   const std::string dayStart = PlayerPrefs::GetString(keys::DayBasedRatingTimeStart);
   Log::Info("Last Saved Time" + last);
+  // A saved date past what the clock can hold (a damaged or edited save) counts as never saved:
+  // the launch is a first one and the day rule starts again from now.
+  if (OutOfRange(keys::LastLaunchTime, last)) last.clear();
   if (!last.empty()) {
     HoursSinceLastLaunch = HoursSince(last, now);
-    HoursSinceDayBasedRatingStarted = HoursSince(dayStart, now);
+    if (OutOfRange(keys::DayBasedRatingTimeStart, dayStart)) {
+      PlayerPrefs::SetString(keys::DayBasedRatingTimeStart, eng::Clock::Format(now));
+      HoursSinceDayBasedRatingStarted = 0;
+    } else {
+      HoursSinceDayBasedRatingStarted = HoursSince(dayStart, now);
+    }
   } else {
     Log::Info("Game Is Launching For The First Time");
     PlayerPrefs::SetString(keys::DayBasedRatingTimeStart, eng::Clock::Format(now));

@@ -149,15 +149,15 @@ class WindowGameTest : public GameRunTest, public ::testing::WithParamInterface<
 
 TEST_P(WindowGameTest, ScreenshotOfFreeDriveShowsSkyGroundAndHud) {
   StartFreeDrive();
-  const json shot = game->Request({{"op", "screenshot"}, {"file", "shots/drive.png"}});
+  const json shot = game->Request({{"op", "screenshot"}, {"file", "drive.png"}});
   if (GetParam() == Mode::PlainHeadless) {
     EXPECT_FALSE(shot.value("ok", true));
     EXPECT_NE(shot.value("error", "").find("nothing is rendered in plain --headless"), std::string::npos) << shot.dump();
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "shots" / "drive.png"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "screenshots" / "drive.png"));
     return;
   }
   ASSERT_TRUE(shot.value("ok", false)) << shot.dump() << "\n" << game->process().Stderr();
-  EXPECT_EQ(std::filesystem::path(shot["file"].get<std::string>()), data.path() / "shots" / "drive.png");
+  EXPECT_EQ(std::filesystem::path(shot["file"].get<std::string>()), data.path() / "screenshots" / "drive.png");
   Png png(shot["file"].get<std::string>());
   ASSERT_TRUE(png.ok()) << IMG_GetError();
   ASSERT_EQ(png.width(), 1280);

@@ -42,6 +42,28 @@ TEST_F(WireTest, BadLinesAreAnsweredAndTheServerKeepsServing) {
   EXPECT_EQ(Ok({{"op", "scene"}})["name"], "Test");
 }
 
+TEST_F(WireTest, HugeNumbersAndDeepNestingAreErrorsOfTheirOwnKind) {
+  struct Case {
+    std::string line;
+    const char* error;
+  } cases[] = {
+      {R"({"op":"step","frames":1e400})", "line 1, column 23: number 1e400 is too large for a number field (frames)"},
+      {R"({"op":"set","value":[1,[2,-1e999]]})",
+       "line 1, column 27: number -1e999 is too large for a number field (value[1][1])"},
+      {std::string(2000, '['), "the request is nested too deeply: line 1, column 1025: values nest deeper than 1024 levels"},
+      {R"({"op":"set","value":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "the request is nested too deeply: line 1, column 1044: values nest deeper than 1024 levels"},
+  };
+  for (const Case& c : cases) {
+    const json a = Ask(c.line);
+    EXPECT_EQ(a["ok"], false);
+    EXPECT_EQ(a.value("error", ""), c.error) << c.line.substr(0, 60);
+  }
+  // Within the limits nothing changes: a big finite number and 1,000 levels are values.
+  EXPECT_EQ(Ask(std::string(R"({"op":"scene","x":1e308})"))["ok"], true);
+  EXPECT_EQ(Ask(R"({"op":"scene","x":)" + std::string(1000, '[') + std::string(1000, ']') + "}")["ok"], true);
+}
+
 TEST_F(WireTest, EveryRequestOfTheContractIsServedBySomeModule) {
   for (std::string_view op : eng::AutomationServer::KnownOps()) {
     EXPECT_NE(eng::automation::Find(op), nullptr) << op;

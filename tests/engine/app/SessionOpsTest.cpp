@@ -28,6 +28,27 @@ TEST_F(PrefsOps, SetGetAndDumpFollowTheStore) {
   EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), 250);
 }
 
+// The store file is swapped for a link to a folder that does not exist: nothing can be saved
+// any more, and prefs.set must say so rather than answer ok.
+TEST_F(PrefsOps, AWriteThatIsNotCommittedAnswersAnError) {
+  const auto file = dir.path() / "prefs.sqlite";
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(dir.path() / "gone" / "prefs.sqlite", file);
+  const int64_t mark = eng::Log::Next();
+  for (const json& value : {json{{"int", 7}}, json{{"string", "seven"}}}) {
+    json req = {{"op", "prefs.set"}, {"key", "Coins"}};
+    req.update(value);
+    const std::string error = Err(req);
+    EXPECT_EQ(error.rfind("\"Coins\" was not saved: ", 0), 0u) << error;
+    EXPECT_NE(error.find("(kept for this run only)"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Ok({{"op", "prefs.get"}, {"key", "Coins"}})["string"], "seven");
+  bool logged = false;
+  for (const auto& line : eng::Log::Since(mark))
+    logged |= line.level == eng::LogLevel::Error && line.text.rfind("PrefStore: could not save \"Coins\"", 0) == 0;
+  EXPECT_TRUE(logged);
+}
+
 TEST_F(PrefsOps, BadRequestsAreErrors) {
   EXPECT_NE(Err({{"op", "prefs.set"}, {"key", "K"}}).find("exactly one"), std::string::npos);
   EXPECT_NE(Err({{"op", "prefs.set"}, {"key", "K"}, {"int", 1}, {"string", "x"}}).find("exactly one"), std::string::npos);
@@ -185,6 +206,22 @@ TEST_F(ClockOps, SetAndAdvanceTheWallClockTheGameReads) {
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")));
   EXPECT_NE(Err({{"op", "clock"}, {"set", "yesterday"}}).find("YYYY-MM-DDTHH:MM:SS"), std::string::npos);
   EXPECT_NE(Err({{"op", "clock"}, {"advance_hours", "2"}}).find("must be a number"), std::string::npos);
+  eng::Clock::Reset();
+}
+
+TEST_F(ClockOps, DatesOutsideTheSupportedYearsAreRefusedAndTheClockStays) {
+  Ok({{"op", "clock"}, {"set", "2199-12-31T12:00:00"}});
+  EXPECT_EQ(Err({{"op", "clock"}, {"set", "9999-12-31T23:59:59"}}),
+            "\"set\" 9999-12-31T23:59:59 is outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"set", "1677-01-01T00:00:00"}}),
+            "\"set\" 1677-01-01T00:00:00 is outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"advance_hours", 24}}),
+            "\"advance_hours\" 24 would take the clock outside the dates the game supports (the years 1900 to 2199)");
+  EXPECT_EQ(Err({{"op", "clock"}, {"advance_hours", -1e300}}),
+            "\"advance_hours\" -1e+300 would take the clock outside the dates the game supports (the years 1900 to "
+            "2199)");
+  EXPECT_EQ(Ok({{"op", "clock"}})["now"].get<std::string>().substr(0, 13), "2199-12-31T12") << "unchanged";
+  EXPECT_EQ(Ok({{"op", "clock"}, {"advance_hours", -24 * 365}})["now"].get<std::string>().substr(0, 10), "2198-12-31");
   eng::Clock::Reset();
 }
 

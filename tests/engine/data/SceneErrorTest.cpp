@@ -21,7 +21,64 @@ const std::pair<const char*, const char*> kMarked = {
     "prefabs/Marked.json",
     R"({"name": "Marked", "children": [{"name": "Marker", "components": [{"type": "DataProbe"}]}]})"};
 
+// A scene of `levels` objects, each the only child of the one before, one object per line.
+std::string Chain(int levels) {
+  std::string s = "{\"objects\": [\n";
+  for (int i = 0; i < levels; ++i) s += "{\"name\": \"L" + std::to_string(i) + "\", \"children\": [\n";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s + "]}";
+}
+// "/L0/L1/.../L<last>"
+std::string ChainPath(int last) {
+  std::string s;
+  for (int i = 0; i <= last; ++i) s += "/L" + std::to_string(i);
+  return s;
+}
+// Prefabs P0 .. P69, each one's root placing the next: a variant of a variant of ...
+const std::vector<std::string> kPrefabChainText = [] {
+  std::vector<std::string> v;
+  for (int i = 0; i < 70; ++i) {
+    v.push_back("prefabs/P" + std::to_string(i) + ".json");
+    v.push_back(i + 1 < 70 ? "{\"prefab\": \"prefabs/P" + std::to_string(i + 1) + ".json\"}" : "{\"name\": \"End\"}");
+  }
+  return v;
+}();
+std::vector<std::pair<const char*, const char*>> PrefabChain() {
+  std::vector<std::pair<const char*, const char*>> files;
+  for (size_t i = 0; i < kPrefabChainText.size(); i += 2)
+    files.emplace_back(kPrefabChainText[i].c_str(), kPrefabChainText[i + 1].c_str());
+  return files;
+}
+const std::string kHundredThousandLevels = Chain(100000);
+const std::string kThreeHundredLevels = Chain(300);
+// Object L256 is the first one below the limit of 256 levels.
+const std::string kTooDeepError =
+    "content/scenes/Bad.json: " + ChainPath(256) + ": objects nest deeper than 256 levels";
+
 const ErrorCase kCases[] = {
+    // The file's values nest 200,000 deep: refused while parsing, at the object "L511" opening
+    // level 1025 on line 513.
+    {"HundredThousandLevels", kHundredThousandLevels.c_str(), {},
+     "content/scenes/Bad.json: /L0/L1/L2/L3/...: line 513, column 1: values nest deeper than 1024 levels"},
+    {"ThreeHundredLevels", kThreeHundredLevels.c_str(), {}, kTooDeepError.c_str()},
+    {"SeventyNestedPrefabs", R"({"objects": [{"prefab": "prefabs/P0.json"}]})", PrefabChain(),
+     "content/prefabs/P63.json: /P64: prefabs nest deeper than 64 levels"},
+    {"FloatFieldOutOfRange",
+     R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"speed": -1e300}}]}]})", {},
+     "content/scenes/Bad.json: /A: DataProbe.speed: number out of the range of a float"},
+    {"IntFieldOutOfRangeAsDouble",
+     R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"count": 1e300}}]}]})", {},
+     "content/scenes/Bad.json: /A: DataProbe.count: integer out of 32-bit range"},
+    {"IntFieldOutOfRangeUnsigned",
+     R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"count": 18446744073709551615}}]}]})",
+     {}, "content/scenes/Bad.json: /A: DataProbe.count: integer out of 32-bit range"},
+    {"VectorOutOfRange",
+     R"({"objects": [{"name": "A", "transform": {"position": [1, 1e39, 0]}}]})", {},
+     "content/scenes/Bad.json: /A: transform.position: number out of the range of a float"},
+    {"NumberTooLarge",
+     R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"speed": 1e400}}]}]})", {},
+     "content/scenes/Bad.json: /A: line 1, column 85: number 1e400 is too large for a number field "
+     "(objects[0].components[0].fields.speed)"},
     {"BadJson", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", {},
      "content/scenes/Bad.json: line 2, column 16: syntax error", true},
     {"NotAScene", R"([{"name": "A"}])", {}, R"(content/scenes/Bad.json: expected {"objects": [...]})"},

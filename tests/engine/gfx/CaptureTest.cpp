@@ -58,18 +58,18 @@ class CaptureTest : public GfxTest {
 
 TEST_F(CaptureTest, RequestsOfAFrameAreWrittenAtOneAndTwiceTheScreenSize) {
   BuildScene();
-  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("shots/one.png", 1));
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("one.png", 1));
   ASSERT_TRUE(ScreenCapture::CaptureScreenshot("two.png", 2));
   Frame();
   ASSERT_EQ(ScreenCapture::requests().size(), 2u);
   for (const CaptureRequest& r : ScreenCapture::requests()) EXPECT_TRUE(r.written) << r.path;
 
-  const Png one = ReadPng(dataDir() / "shots" / "one.png");
+  const Png one = ReadPng(dataDir() / "screenshots" / "one.png");
   EXPECT_EQ(one.width, kW);
   EXPECT_EQ(one.height, kH);
   EXPECT_LT(Diff(one.topLeft, kRed), 0.01f) << "the top of the frame at the top of the file";
   EXPECT_TRUE(one.bottomLeft.y > one.bottomLeft.x && one.bottomLeft.y > one.bottomLeft.z) << "ground at the bottom";
-  const Png two = ReadPng(dataDir() / "two.png");
+  const Png two = ReadPng(dataDir() / "screenshots" / "two.png");
   EXPECT_EQ(two.width, 2 * kW);
   EXPECT_EQ(two.height, 2 * kH);
   EXPECT_LT(Diff(two.topLeft, kRed), 0.01f) << "the UI scaled with the picture";
@@ -79,7 +79,7 @@ TEST_F(CaptureTest, TheAutomationScreenshotWritesTheCurrentFrameEvenBeforeTheFir
   BuildScene();
   const automation::json first = Op("screenshot", {{"file", "first.png"}});
   const std::filesystem::path file = first["file"].get<std::string>();
-  EXPECT_EQ(file, std::filesystem::absolute(dataDir()).lexically_normal() / "first.png");
+  EXPECT_EQ(file, std::filesystem::absolute(dataDir()).lexically_normal() / "screenshots" / "first.png");
   const Png png = ReadPng(file);
   EXPECT_EQ(png.width, kW);
   EXPECT_EQ(png.height, kH);
@@ -87,8 +87,8 @@ TEST_F(CaptureTest, TheAutomationScreenshotWritesTheCurrentFrameEvenBeforeTheFir
 
   Screen::SetResolution(320, 200, false);
   Frame();
-  Op("screenshot", {{"file", "after/resize.png"}});
-  const Png resized = ReadPng(dataDir() / "after" / "resize.png");
+  Op("screenshot", {{"file", "resize.png"}});
+  const Png resized = ReadPng(dataDir() / "screenshots" / "resize.png");
   EXPECT_EQ(resized.width, 320);
   EXPECT_EQ(resized.height, 200);
 }

@@ -126,26 +126,26 @@ TEST_F(RenderTest, QualityWithoutExpensiveChangesSwitchesShadowsAtTheNextFrame) 
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 }
 
-TEST_F(RenderTest, CaptureNamesMustStayInsideTheDataDirectory) {
-  const std::vector<std::string> refused = {"../x.png", "/tmp/x.png", "shots/../../x.png", "", ".", "shots/.."};
+TEST_F(RenderTest, CapturesTakeAPlainPngNameAndGoToTheScreenshotsFolder) {
+  const std::vector<std::string> refused = {"../x.png", "/tmp/x.png", "shots/x.png", "", ".", ".png", "x.PNG",
+                                            "x.png/", "x.jpg", "a\\b.png"};
   for (const std::string& name : refused) {
     const int64_t mark = Log::Next();
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot(name, 1)) << name;
     const auto lines = Log::Since(mark);
     ASSERT_EQ(lines.size(), 1u) << name;
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_EQ(lines[0].text.rfind("ScreenCapture: ", 0), 0u) << lines[0].text;
-    EXPECT_FALSE(ErrorOf("screenshot", {{"file", name}}).empty()) << name;
+    EXPECT_EQ(lines[0].text, "ScreenCapture: capture file \"" + name +
+                                 "\" must be a plain file name ending in .png (letters, digits, spaces, '-', '_', "
+                                 "'.'); captures go to the screenshots folder of the data directory");
   }
   EXPECT_TRUE(ScreenCapture::requests().empty());
 
   ASSERT_TRUE(ScreenCapture::CaptureScreenshot("Image 1.png", 4));
-  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("shots/./a/../Image 2.png", 1));
-  ASSERT_EQ(ScreenCapture::requests().size(), 2u);
+  ASSERT_EQ(ScreenCapture::requests().size(), 1u);
   const auto base = std::filesystem::absolute(data.path()).lexically_normal();
-  EXPECT_EQ(ScreenCapture::requests()[0].path, base / "Image 1.png");
+  EXPECT_EQ(ScreenCapture::requests()[0].path, base / "screenshots" / "Image 1.png");
   EXPECT_EQ(ScreenCapture::requests()[0].sizeMultiplier, 4);
-  EXPECT_EQ(ScreenCapture::requests()[1].path, base / "shots" / "Image 2.png");
 }
 
 TEST_F(RenderTest, WithoutARendererNothingIsWrittenAndScreenshotSaysWhy) {
@@ -175,16 +175,53 @@ struct RecordingBackend : RenderBackend {
 TEST_F(RenderTest, ACaptureAskedDuringAFrameIsTakenAfterThatFrameIsDrawn) {
   std::vector<std::string> calls;
   RenderSystem::Get().SetBackend(std::make_unique<RecordingBackend>(&calls));
-  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("shots/Image 1.png", 2));
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("Image 1.png", 2));
   engine.Frame(1.0 / 60);
   EXPECT_EQ(calls, (std::vector<std::string>{"render", "capture Image 1.png x2"}));
   EXPECT_TRUE(ScreenCapture::requests()[0].written);
-  EXPECT_TRUE(std::filesystem::exists(data.path() / "shots" / "Image 1.png"));
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "screenshots" / "Image 1.png"));
 
   const json answer = Op("screenshot", {{"file", "now.png"}});
-  EXPECT_EQ(answer["file"], (std::filesystem::absolute(data.path()).lexically_normal() / "now.png").string());
+  EXPECT_EQ(answer["file"],
+            (std::filesystem::absolute(data.path()).lexically_normal() / "screenshots" / "now.png").string());
   engine.Frame(1.0 / 60);
   EXPECT_EQ(calls.size(), 4u);  // the automation capture, then the next frame's render; nothing twice
+}
+
+// With a renderer that really writes, no request can put a capture over the game's own files.
+TEST_F(RenderTest, NoCaptureCanOverwriteTheStoreItsJournalsOrTheLog) {
+  std::vector<std::string> calls;
+  RenderSystem::Get().SetBackend(std::make_unique<RecordingBackend>(&calls));
+  const std::vector<std::string> own = {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "truckgame.log"};
+  for (const std::string& file : own) std::ofstream(data.path() / file) << "kept " << file;
+  std::filesystem::create_directories(data.path() / "screenshots");
+  std::filesystem::create_symlink(data.path() / "prefs.sqlite", data.path() / "screenshots" / "link.png");
+
+  std::vector<std::string> names = {"link.png"};
+  for (const std::string& file : own)
+    for (const std::string& form :
+         {file, "../" + file, "../" + file + ".png", (data.path() / file).string(), "./" + file})
+      names.push_back(form);
+  for (const std::string& name : names) {
+    EXPECT_FALSE(ErrorOf("screenshot", {{"file", name}}).empty()) << name;
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot(name, 1)) << name;
+  }
+  const auto shots = std::filesystem::absolute(data.path()).lexically_normal() / "screenshots";
+  for (const std::string& file : own) {
+    EXPECT_EQ(Op("screenshot", {{"file", file + ".png"}})["file"], (shots / (file + ".png")).string());
+    EXPECT_TRUE(ScreenCapture::CaptureScreenshot(file + ".png", 1));
+  }
+  EXPECT_EQ(ErrorOf("screenshot", {{"file", "link.png"}}),
+            "capture file \"link.png\" exists in the screenshots folder and is not a plain file (a link or a folder); "
+            "it is left as it is");
+  engine.Frame(1.0 / 60);
+  for (const std::string& file : own) {
+    std::ifstream in(data.path() / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The log file goes on taking the engine's lines; nothing replaced what was there.
+    EXPECT_EQ(text.rfind("kept " + file, 0), 0u) << file;
+  }
+  EXPECT_TRUE(std::filesystem::exists(shots / "prefs.sqlite.png"));
 }
 
 TEST_F(RenderTest, SkyHoursWrapAndTheSunLightTakesTheIntensity) {

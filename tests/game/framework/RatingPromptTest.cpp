@@ -136,6 +136,32 @@ TEST_F(RatingPrompt, RemindLaterOnACountPromptWaitsTwelveLaunches) {
   }
 }
 
+// A damaged or edited save: dates past what the clock holds are treated as never saved.
+TEST_F(RatingPrompt, SavedDatesOutsideTheClocksYearsCountAsNeverSaved) {
+  Run();
+  eng::PlayerPrefs::SetString(keys::LastLaunchTime, "9999-12-31T23:59:59");
+  int64_t mark = eng::Log::Next();
+  Run();
+  EXPECT_EQ(CountLines(mark, "Game Is Launching For The First Time"), 1);
+  EXPECT_EQ(CountLines(mark, "RatingSystem: the saved LastLaunchTime \"9999-12-31T23:59:59\" is outside the years "
+                             "1900 to 2199; treating it as never saved"),
+            1);
+  EXPECT_EQ(PrefText("LastLaunchTime"), kT0);
+  EXPECT_EQ(PrefText("DayBasedRatingTimeStart"), kT0);
+
+  // A bad reference time alone restarts the day rule: not due, and the reference is now.
+  eng::Clock::AdvanceHours(10);
+  const std::string now = Now();
+  eng::PlayerPrefs::SetString(keys::DayBasedRatingTimeStart, "1492-10-12T08:00:00");
+  mark = eng::Log::Next();
+  Run();
+  EXPECT_EQ(CountLines(mark, "Game Is Launching For The First Time"), 0);
+  EXPECT_EQ(CountLines(mark, "Hours Since HoursSinceDayBasedRatingStarted0"), 1);
+  EXPECT_EQ(Kind(), RatingDialogueType::None);
+  EXPECT_EQ(PrefText("DayBasedRatingTimeStart"), now);
+  EXPECT_EQ(Pref("LaunchedCount"), 3);
+}
+
 TEST_F(RatingPrompt, AReloadKeepsTheOnePromptAndDoesNotCountALaunch) {
   Run();
   const RatingSystem* first = RatingSystem::Instance.get();
