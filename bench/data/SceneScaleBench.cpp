@@ -37,10 +37,10 @@ class ScaleProbe : public eng::Behaviour {
   eng::Ref<eng::GameObject> next;
   void Update() override { ++frames; }
   static void reflect(eng::Registry& r) {
-    r.Component<ScaleProbe>("ScaleProbe")
+    using Self = ScaleProbe;
+    r.Component<Self>("ScaleProbe")
         .Base<eng::Behaviour>()
-        .Field("lane", &ScaleProbe::lane)
-        .Field("next", &ScaleProbe::next);
+        TRUCK_FIELDS(lane, next);
   }
 };
 TRUCK_REFLECT(ScaleProbe);
