@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import hud, tasks, vehicles, worlds  # noqa: E402
+from truck import hud, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
 from truck.worlds import HILLY, OFFROAD_ORIGIN  # noqa: E402
@@ -155,7 +155,7 @@ def gameplay_scene():
         obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
         hud.canvas(),
-    ]
+    ] + world_presets.objects()
     return {"objects": objects}
 
 
