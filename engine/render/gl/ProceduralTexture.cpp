@@ -104,7 +104,7 @@ Vec3 Track(float u, float v) {
   const float rut = std::exp(-std::pow((std::abs(u - 0.5f) - 0.22f) / 0.07f, 2.0f));
   c *= 1.0f - 0.35f * rut;
   const float stones = Clamp01((gravel - 0.72f) / 0.12f);
-  c = glm::mix(c, Vec3(0.50f, 0.47f, 0.43f), 0.5f * stones);
+  c = glm::mix(c, Vec3(0.42f, 0.38f, 0.33f), 0.3f * stones);
   return c;
 }
 
