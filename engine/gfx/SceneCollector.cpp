@@ -321,6 +321,7 @@ void SceneCollector::AddMesh(const MeshRenderer& r, FrameDrawList& out) {
   if (const Material* m = r.sharedMaterial()) {
     d.material.color = m->color;
     d.material.tint = m->tint;
+    d.material.emission = Vec3(m->emission);
     d.material.textureScale = m->mainTextureScale;
     d.material.textureOffset = m->mainTextureOffset;
     if (m->mainTexture != e.textureName) {

@@ -69,6 +69,7 @@ Renderer::Renderer(GlContext& context) : context_(context) {
       p.shadowTexel = p.program.Uniform("uShadowTexel");
       p.shadowBias = p.program.Uniform("uShadowBias");
       p.texture = p.program.Uniform("uTexture");
+      p.emissionScale = p.program.Uniform("uEmissionScale");
       glUseProgram(p.program.Id());
       glUniform1i(p.texture, 0);
       glUniform1i(p.shadowMap, 1);
@@ -180,6 +181,7 @@ void Renderer::DrawMesh(MeshId mesh, const Mat4& model, const Material& material
   item.model = model;
   item.color = material.Combined();
   item.uvTransform = Vec4(material.textureScale, material.textureOffset);
+  item.emission = Vec4(material.emission, 0.0f);
   item.mesh = mesh;
   item.texture = textures_->Get(material.mainTexture) ? material.mainTexture : 0;
   item.transparent = material.Transparent();
@@ -252,7 +254,7 @@ void Renderer::Prepare() {
       batches.push_back({it.mesh, it.texture, it.firstIndex, it.indexCount,
                          static_cast<uint32_t>(instances_.size()), 1});
     }
-    instances_.push_back({it.model, it.color, it.uvTransform});
+    instances_.push_back({it.model, it.color, it.uvTransform, it.emission});
   };
 
   // Opaque draws sorted by texture then mesh, so each run becomes one instanced call. Big
@@ -367,6 +369,8 @@ void Renderer::BindInstances(const GpuMesh& mesh, uint32_t first) {
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(kAttribUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
+  glVertexAttribPointer(kAttribEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, emission)));
 }
 
 void Renderer::DrawInstanced(const Batch& b) {
@@ -535,10 +539,6 @@ void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.aaColor, 0);
-    glGenRenderbuffers(1, &t.aaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.aaDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.aaDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Log::Warning("renderer: no texture target for anti-aliasing; drawing without it");
       glDeleteFramebuffers(1, &t.aaFbo);
@@ -552,7 +552,7 @@ void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool 
 }
 
 void Renderer::Render(Target& target, float uiScale) {
-  const GLuint sceneFbo = target.samples > 0 ? target.msFbo : target.aaFbo ? target.aaFbo : target.fbo;
+  const GLuint sceneFbo = target.samples > 0 ? target.msFbo : target.fbo;
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
@@ -587,6 +587,8 @@ void Renderer::Render(Target& target, float uiScale) {
       glUniform3fv(p.ambientGround, 1, &ground[0]);
       glUniform4fv(p.fog, 1, &fog[0]);
       glUniform3fv(p.fogColor, 1, &f.color[0]);
+      // Lamps glow fully in the dark and keep a third of it in full daylight.
+      glUniform1f(p.emissionScale, 1.0f - 0.65f * Clamp01(params_.sun.intensity));
       if (shadowsOn_) {
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
         glUniform1f(p.shadowTexel, 0.5f / static_cast<float>(shadowSize_));
@@ -603,7 +605,8 @@ void Renderer::Render(Target& target, float uiScale) {
     if (params_.skyGradient) DrawSky();
     if (!transparent_.empty()) {
       glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      // The scene shader writes premultiplied colour, so emission adds light at any alpha.
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       DrawBatches(transparent_);
       glDepthMask(GL_TRUE);
@@ -620,6 +623,12 @@ void Renderer::Render(Target& target, float uiScale) {
     glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   } else if (target.aaFbo) {
+    // The scene is drawn into the plain target (a software rasteriser draws slower into a
+    // texture) and copied into the texture FXAA reads.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.aaFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -85,6 +85,7 @@ class Renderer {
     Mat4 model;
     Color color;
     Vec4 uvTransform;  // scale xy, offset zw
+    Vec4 emission;
     Vec3 centre;       // world bounding sphere
     float radius;
     float distance;  // from the camera
@@ -99,6 +100,7 @@ class Renderer {
     Mat4 model;
     Color color;
     Vec4 uvTransform;
+    Vec4 emission;
   };
   struct Batch {
     MeshId mesh;
@@ -124,7 +126,7 @@ class Renderer {
   struct SceneProgram {
     ShaderProgram program;
     GLint viewProj, cameraPos, toSun, sunColor, ambientSky, ambientGround, fog, fogColor,
-        shadowMatrix, shadowMap, shadowTexel, shadowBias, texture;
+        shadowMatrix, shadowMap, shadowTexel, shadowBias, texture, emissionScale;
   };
 
   void Prepare();

@@ -16,6 +16,7 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
+layout(location = 9) in vec4 aEmission;
 
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
@@ -24,8 +25,10 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uFog;  // mode, density, start, end
+uniform float uEmissionScale;
 
 out vec4 vColor;
+out vec3 vEmission;
 out vec3 vAmbient;
 out vec3 vDirect;
 out float vFog;
@@ -51,6 +54,7 @@ void main() {
   vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vDirect = uSunColor * max(dot(n, uToSun), 0.0);
   vColor = aColor;
+  vEmission = aEmission.rgb * uEmissionScale;
 
   float d = distance(world.xyz, uCameraPos);
   float visible = 1.0;
@@ -82,6 +86,7 @@ void main() {
 
 inline constexpr const char* kSceneFragment = R"(
 in vec4 vColor;
+in vec3 vEmission;
 in vec3 vAmbient;
 in vec3 vDirect;
 in float vFog;
@@ -126,8 +131,9 @@ void main() {
     direct *= mix(lit, 1.0, smoothstep(0.8, 1.0, reach));
   }
 #endif
-  vec3 c = albedo.rgb * (vAmbient + direct);
-  fragColor = vec4(mix(uFogColor, c, vFog), albedo.a);
+  // Premultiplied by alpha (opaque draws have alpha 1), with emission added on top.
+  vec3 c = albedo.rgb * (vAmbient + direct) * albedo.a + vEmission;
+  fragColor = vec4(mix(uFogColor * albedo.a, c, vFog), albedo.a);
 }
 )";
 
@@ -166,11 +172,15 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 void main() {
-  vec3 rgbM = texture(uScene, vUv).rgb;
-  float lumaNW = dot(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb, kLuma);
-  float lumaNE = dot(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb, kLuma);
-  float lumaSW = dot(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb, kLuma);
-  float lumaSE = dot(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb, kLuma);
+  // The neighbourhood by unfiltered fetches: on a software rasteriser a filtered lookup costs
+  // several times a fetch, and most pixels leave after these five.
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi = textureSize(uScene, 0) - 1;
+  vec3 rgbM = texelFetch(uScene, p, 0).rgb;
+  float lumaNW = dot(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb, kLuma);
+  float lumaNE = dot(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), hi), 0).rgb, kLuma);
+  float lumaSW = dot(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), hi), 0).rgb, kLuma);
+  float lumaSE = dot(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), hi), 0).rgb, kLuma);
   float lumaM = dot(rgbM, kLuma);
   float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
   float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));

@@ -391,6 +391,36 @@ TEST_F(RendererTest, ShadowedCloseUpHasCleanLitFacesAndAttachedShadows) {
   }
 }
 
+// A tilted box's silhouette against the sky: without anti-aliasing every pixel is sky or box;
+// FXAA (from quality 2, with no multisampling on a software rasteriser) blends the stair steps.
+TEST_F(RendererTest, EdgesAreSmoothedFromQualityTwo) {
+  const auto blended = [&](int quality) {
+    FrameParams p = FlatFrame();
+    p.quality = quality;
+    R().BeginFrame(p);
+    Material red;
+    red.color = kRed;
+    R().DrawMesh("box", glm::rotate(Trs(Vec3(0.0f, 2.0f, 0.0f), Vec3(3.0f)), 0.4f, Vec3(0, 0, 1)), red, false);
+    R().EndFrame();
+    const Image img = Frame();
+    const Color face = img.At(kW / 2, kH / 2);  // the one face the camera sees, evenly lit
+    int between = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color c = img.At(x, y);
+        between += Diff(c, kSky) > 0.1f && Diff(c, face) > 0.1f;
+      }
+    return between;
+  };
+  const int sharp = blended(0);
+  EXPECT_FALSE(R().Stats().fxaa);
+  const int smooth = blended(2);
+  EXPECT_TRUE(R().Stats().fxaa);
+  EXPECT_EQ(R().Stats().msaaSamples, 0);
+  EXPECT_LT(sharp, 10);
+  EXPECT_GT(smooth, 60) << "blended edge pixels";
+}
+
 TEST_F(RendererTest, DrawDistanceFollowsQuality) {
   for (int quality : {0, 4}) {
     FrameParams p = FlatFrame();

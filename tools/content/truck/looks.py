@@ -20,7 +20,9 @@ MATERIALS = {
     "Rim": {"color": [0.7, 0.7, 0.72, 1]},
     "Glass": {"color": [0.25, 0.35, 0.45, 1]},
     "Chassis": {"color": [0.15, 0.15, 0.16, 1]},
-    "Headlight": {"color": [1.0, 0.97, 0.8, 1]},
+    "Headlight": {"color": [1.0, 0.97, 0.8, 1], "emission": [0.9, 0.85, 0.65, 1]},
+    # Light thrown ahead of the vehicle: invisible itself (alpha 0), it only adds its glow.
+    "HeadlightBeam": {"color": [1, 1, 1, 0], "emission": [0.32, 0.3, 0.22, 1]},
     "Crate": {"color": [0.66, 0.47, 0.25, 1]},
     "Barrel": {"color": [0.2, 0.36, 0.62, 1]},
     "Sack": {"color": [0.83, 0.76, 0.58, 1]},
