@@ -392,8 +392,8 @@ TEST_F(RendererTest, ShadowedCloseUpHasCleanLitFacesAndAttachedShadows) {
 }
 
 // A tilted box's silhouette against the sky: without anti-aliasing every pixel is sky or box;
-// FXAA (from quality 2, with no multisampling on a software rasteriser) blends the stair steps.
-TEST_F(RendererTest, EdgesAreSmoothedFromQualityTwo) {
+// FXAA (from quality 3, with no multisampling on a software rasteriser) blends the stair steps.
+TEST_F(RendererTest, EdgesAreSmoothedFromQualityThree) {
   const auto blended = [&](int quality) {
     FrameParams p = FlatFrame();
     p.quality = quality;
@@ -412,9 +412,9 @@ TEST_F(RendererTest, EdgesAreSmoothedFromQualityTwo) {
       }
     return between;
   };
-  const int sharp = blended(0);
+  const int sharp = blended(2);
   EXPECT_FALSE(R().Stats().fxaa);
-  const int smooth = blended(2);
+  const int smooth = blended(3);
   EXPECT_TRUE(R().Stats().fxaa);
   EXPECT_EQ(R().Stats().msaaSamples, 0);
   EXPECT_LT(sharp, 10);
