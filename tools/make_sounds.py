@@ -56,6 +56,22 @@ def hit():
                                             + 0.25 * (random.random() * 2 - 1)) for t in range(n)]
 
 
+def thunder():
+    """A sharp crack, then a long rumble: low-passed noise with slow swells, fading out."""
+    n = int(2.6 * RATE)
+    out, low, lower = [], 0.0, 0.0
+    for t in range(n):
+        x = random.random() * 2 - 1
+        low += (x - low) * 0.08
+        lower += (low - lower) * 0.05
+        s = t / RATE
+        crack = math.exp(-s / 0.05) * x * 0.7
+        swell = 0.6 + 0.4 * math.sin(2 * math.pi * 1.7 * s) * math.sin(2 * math.pi * 0.6 * s + 1.0)
+        rumble = lower * 5.0 * swell * math.exp(-s / 0.9) * min(1.0, s / 0.04)
+        out.append(max(-1.0, min(1.0, crack + rumble)))
+    return out
+
+
 if __name__ == "__main__":
     random.seed(7)
     write("click", click())
@@ -63,3 +79,4 @@ if __name__ == "__main__":
     write("engine", engine_loop())
     write("menu_music", music_loop())
     write("hit", hit())
+    write("thunder", thunder())

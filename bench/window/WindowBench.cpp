@@ -71,13 +71,17 @@ struct FrameRun {
   std::string error;
 };
 
-FrameRun TimeFreeDrive(Runner r) {
+// Free drive at quality 2 (the default); `weather`, when given, is a call on the scene's preset
+// controller made once the scene has started (a storm's rain, a snow preset's snowfall).
+FrameRun TimeFreeDrive(Runner r, const json& weather = nullptr) {
   FrameRun run;
   TempDir data;
   GameProcess game(Args(r, data), Environment());
   game.answerTimeout = 600s;
   if (!Ok(game, {{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 1}}, run.error) ||
       !Ok(game, {{"op", "load"}, {"scene", "GamePlay"}}, run.error) ||
+      !Ok(game, {{"op", "step"}, {"frames", 1}}, run.error) ||
+      (!weather.is_null() && !Ok(game, weather, run.error)) ||
       !Ok(game, {{"op", "step"}, {"frames", kSettle}}, run.error))
     return run;
   const auto t0 = Clock::now();
@@ -117,6 +121,37 @@ void GamePlayFramesWindowVsHeadless(benchmark::State& state) {
   state.counters["window_rss_mb"] = window.peakRssMb;
   state.counters["headless_rss_mb"] = headless.peakRssMb;
   state.counters["rss_window_vs_headless"] = window.peakRssMb / headless.peakRssMb;
+}
+
+json Preset(const char* method, json args) {
+  return {{"op", "call"}, {"path", "/WorldPresets"}, {"component", "SelectionMenuController"}, {"method", method},
+          {"args", std::move(args)}};
+}
+
+// The same window run in the rain of a storm and in a snow preset's snowfall, against clear weather
+// in the same run (window_fps_* must stay at 60 or more).
+void GamePlayFramesInWeather(benchmark::State& state) {
+  if (!Display().ok()) {
+    state.SkipWithError(("no X display: " + Display().error()).c_str());
+    return;
+  }
+  FrameRun clear, rain, snow;
+  for (auto _ : state) {
+    clear = TimeFreeDrive(Runner::Window);
+    rain = TimeFreeDrive(Runner::Window, Preset("WeatherSelection", {1}));
+    snow = TimeFreeDrive(Runner::Window, Preset("SnowTexture", json::array()));
+    for (const FrameRun* r : {&clear, &rain, &snow})
+      if (!r->error.empty()) {
+        state.SkipWithError(r->error.c_str());
+        return;
+      }
+    state.SetIterationTime(rain.msPerFrame * kFrames / 1000.0);
+  }
+  state.counters["window_fps_clear"] = 1000.0 / clear.msPerFrame;
+  state.counters["window_fps_rain"] = 1000.0 / rain.msPerFrame;
+  state.counters["window_fps_snow"] = 1000.0 / snow.msPerFrame;
+  state.counters["rain_vs_clear"] = rain.msPerFrame / clear.msPerFrame;
+  state.counters["snow_vs_clear"] = snow.msPerFrame / clear.msPerFrame;
 }
 
 // Wall time from spawning a player's window run (no automation) to its log line for the first
@@ -246,6 +281,7 @@ void LaunchToInteractiveMenuWindowVsHeadless(benchmark::State& state) {
 }
 
 BENCHMARK(GamePlayFramesWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(GamePlayFramesInWeather)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(StartToFirstFrameWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LaunchToInteractiveMenuWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 

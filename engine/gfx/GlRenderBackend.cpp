@@ -122,6 +122,9 @@ void GlRenderBackend::BuildParams(Engine& engine) {
     const gl::SkyState s = gl::SkyColors(sky->TimeOfDay());
     sun = sky->SunLight();
     p.clearColor = s.sky;
+    p.skyGradient = true;
+    p.zenith = s.zenith;
+    p.horizon = s.horizon;
     p.ambient = s.ambient * ambientIntensity;
     p.sun.direction = s.sunDirection;
     p.sun.color = s.sunColor;
@@ -144,6 +147,9 @@ void GlRenderBackend::BuildParams(Engine& engine) {
   if (RenderSettings::fog) {
     p.fog.mode = ToGl(RenderSettings::fogMode);
     p.fog.color = RenderSettings::fogColor;
+    // Under a sky, fog is lit by it: the scene's fog colour at noon, darker and warmer at dawn
+    // and dusk, almost black at night.
+    if (sky) p.fog.color = Color(Vec3(RenderSettings::fogColor) * Vec3(gl::SkyColors(sky->TimeOfDay()).fog) / Vec3(gl::SkyColors(12.0f).fog), 1.0f);
     p.fog.density = RenderSettings::fogDensity;
     p.fog.start = RenderSettings::fogStartDistance;
     p.fog.end = RenderSettings::fogEndDistance;

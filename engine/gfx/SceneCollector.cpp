@@ -11,6 +11,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/MeshData.h"
@@ -122,6 +123,7 @@ void SceneCollector::Collect(Engine& engine, const CameraView& camera, FrameDraw
     spriteType_ = registry.Find<SpriteRenderer>();
     skyType_ = registry.Find<Sky>();
     lightType_ = registry.Find<Light>();
+    particleType_ = registry.Find<ParticleEmitter>();
     typesResolved_ = true;
   }
   cameraRight_ = camera.rotation * Vec3(1, 0, 0);
@@ -154,9 +156,41 @@ void SceneCollector::Walk(const GameObject& o, FrameDrawList& out) {
       if (!sky_) sky_ = const_cast<Sky*>(sky);
     } else if (const auto* light = As<Light>(c, lightType_)) {
       if (!light_ && light->type == LightType::Directional) light_ = const_cast<Light*>(light);
+    } else if (const auto* e = As<ParticleEmitter>(c, particleType_)) {
+      AddParticles(*e, out);
     }
   }
   for (const Transform* child : o.transform().children()) Walk(child->gameObject(), out);
+}
+
+void SceneCollector::AddParticles(const ParticleEmitter& e, FrameDrawList& out) {
+  if (e.particles().empty()) return;
+  // Rain streaks stand upright and turn about the vertical only; flakes and puffs face the camera.
+  const bool upright = e.kind == ParticleKind::Rain;
+  Vec3 right = cameraRight_, up = cameraUp_, normal = -cameraForward_;
+  if (upright) {
+    Vec3 flat(cameraForward_.x, 0.0f, cameraForward_.z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0, 0, 1);
+    right = Vec3(flat.z, 0.0f, -flat.x);
+    up = Vec3(0, 1, 0);
+    normal = -flat;
+  }
+  gl::Material m;
+  m.mainTexture = upright ? 0 : textures_.Resolve("soft");
+  m.alphaBlend = true;
+  for (const ParticleEmitter::Particle& p : e.particles()) {
+    const Vec2 s = e.QuadSize(p);
+    MeshDraw& d = out.meshes.emplace_back();
+    d.mesh = plane_;
+    d.model[0] = Vec4(right * s.x, 0.0f);
+    d.model[1] = Vec4(normal, 0.0f);
+    d.model[2] = Vec4(up * s.y, 0.0f);
+    d.model[3] = Vec4(p.position, 1.0f);
+    d.material = m;
+    d.material.color = e.ColorOf(p);
+    d.castShadows = false;
+  }
+  stats_.particles += static_cast<int>(e.particles().size());
 }
 
 bool SceneCollector::SameShape(const MeshEntry& e, const MeshShape& s) {
@@ -287,6 +321,7 @@ void SceneCollector::AddMesh(const MeshRenderer& r, FrameDrawList& out) {
   if (const Material* m = r.sharedMaterial()) {
     d.material.color = m->color;
     d.material.tint = m->tint;
+    d.material.emission = Vec3(m->emission);
     d.material.textureScale = m->mainTextureScale;
     d.material.textureOffset = m->mainTextureOffset;
     if (m->mainTexture != e.textureName) {

@@ -16,6 +16,7 @@
 namespace eng {
 
 class Light;
+class ParticleEmitter;
 class Sky;
 class SpriteRenderer;
 class TypeInfo;
@@ -31,6 +32,7 @@ struct CollectStats {
   int sprites = 0;
   int matrixUpdates = 0;  // renderers whose world matrix was worked out again
   int meshBuilds = 0;     // shapes turned into a mesh (first sight or a changed shape)
+  int particles = 0;      // quads of particle emitters
 };
 
 class SceneCollector {
@@ -95,6 +97,7 @@ class SceneCollector {
   void Walk(const GameObject& object, FrameDrawList& out);
   void AddMesh(const MeshRenderer& r, FrameDrawList& out);
   void AddSprite(const SpriteRenderer& s, FrameDrawList& out);
+  void AddParticles(const ParticleEmitter& e, FrameDrawList& out);
   static bool SameShape(const MeshEntry& e, const MeshShape& s);
   void Build(MeshEntry& e, const MeshShape& s);
   void Release(MeshEntry& e);
@@ -105,6 +108,7 @@ class SceneCollector {
   const TypeInfo* spriteType_ = nullptr;
   const TypeInfo* skyType_ = nullptr;
   const TypeInfo* lightType_ = nullptr;
+  const TypeInfo* particleType_ = nullptr;
   bool typesResolved_ = false;
 
   gl::MeshId plane_ = 0;  // sprites are planes turned to the camera

@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 constexpr std::string_view kColor = "_Color";
 constexpr std::string_view kTint = "_TintColor";
+constexpr std::string_view kEmission = "_EmissionColor";
 constexpr std::string_view kMainTex = "_MainTex";
 
 class NoRefs final : public RefResolver {
@@ -25,6 +26,7 @@ class NoRefs final : public RefResolver {
 bool Material::SetColor(std::string_view property, const Color& value) {
   if (property == kColor) color = value;
   else if (property == kTint) tint = value;
+  else if (property == kEmission) emission = value;
   else {
     Log::Warning("Material " + name + " has no colour property " + std::string(property));
     return false;
@@ -35,6 +37,7 @@ bool Material::SetColor(std::string_view property, const Color& value) {
 Color Material::GetColor(std::string_view property) const {
   if (property == kColor) return color;
   if (property == kTint) return tint;
+  if (property == kEmission) return emission;
   return Color(0.0f);
 }
 
@@ -118,6 +121,7 @@ bool MaterialLibrary::ReadProperties(const json& j, Material& m, std::string& er
     bool ok = true;
     if (key == "color") ok = Codec<Color>::Read(v, m.color, refs, error);
     else if (key == "tint") ok = Codec<Color>::Read(v, m.tint, refs, error);
+    else if (key == "emission") ok = Codec<Color>::Read(v, m.emission, refs, error);
     else if (key == "mainTexture") {
       if (v.is_null()) m.mainTexture.clear();
       else ok = Codec<std::string>::Read(v, m.mainTexture, refs, error);
@@ -125,7 +129,7 @@ bool MaterialLibrary::ReadProperties(const json& j, Material& m, std::string& er
     else if (key == "mainTextureOffset") ok = Codec<Vec2>::Read(v, m.mainTextureOffset, refs, error);
     else if (key != "name") {
       error = "a material has no property " + key +
-              " (known: name, color, mainTexture, tint, mainTextureScale, mainTextureOffset)";
+              " (known: name, color, mainTexture, tint, emission, mainTextureScale, mainTextureOffset)";
       return false;
     }
     if (!ok) {

@@ -22,6 +22,7 @@ class Material {
   Color color{1.0f};          // "_Color"
   std::string mainTexture;    // "_MainTex", a texture name; empty for none
   Color tint{1.0f};           // "_TintColor"
+  Color emission{0.0f, 0.0f, 0.0f, 1.0f};  // "_EmissionColor": light of its own (lamps), brighter at night
   Vec2 mainTextureScale{1.0f};
   Vec2 mainTextureOffset{0.0f};
 

@@ -43,7 +43,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import GAMEPLAY  # noqa: E402
-from truck import encounters, hud, panels, tasks, vehicles, worlds  # noqa: E402
+from truck import encounters, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
@@ -166,7 +166,7 @@ def gameplay_scene():
         # The back key opens the exit dialogue, a copy of the hidden template on the canvas.
         obj("BackKey", [comp("GamePlaySceneBackHandler", ExitDialogue="/Canvas/ExitDialogue")]),
         canvas,
-    ]
+    ] + world_presets.objects()
     return {"objects": objects}
 
 

@@ -39,6 +39,11 @@ struct FrameParams {
   // and sun.intensity scales the hour's own sun strength (so night stays dark).
   std::optional<float> skyHours;
   Color clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+  // With skyHours: the background is a gradient from the horizon to the zenith with a glow and
+  // a disc where the sun is, instead of the flat clear colour.
+  bool skyGradient = false;
+  Color zenith{0.28f, 0.46f, 0.85f, 1.0f};
+  Color horizon{0.6f, 0.75f, 0.9f, 1.0f};
   Color ambient{0.35f, 0.38f, 0.45f, 1.0f};  // light from the sky on upward faces
   SunLight sun;
   FogParams fog;

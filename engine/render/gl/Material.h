@@ -14,6 +14,8 @@ struct Material {
   Color color{1.0f};          // "_Color"
   TextureId mainTexture = 0;  // "_MainTex"
   Color tint{1.0f};           // multiplies colour and texture; alpha below 1 draws blended
+  Vec3 emission{0.0f};        // "_EmissionColor": added after lighting and stronger in the dark, so
+                              // a lamp glows at night; on a blended draw it adds light whatever its alpha
   Vec2 textureScale{1.0f};    // "_MainTex" tiling
   Vec2 textureOffset{0.0f};
   bool alphaBlend = false;    // blend by the texture's alpha as well (sprites with cut-outs)
@@ -24,6 +26,8 @@ struct Material {
       color = value;
     } else if (property == "_TintColor") {
       tint = value;
+    } else if (property == "_EmissionColor") {
+      emission = Vec3(value);
     } else {
       return false;
     }

@@ -47,7 +47,7 @@ MeshId MeshCache::Upload(std::string_view key, const MeshData& data) {
     glEnableVertexAttribArray(kAttribUv);
     glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    for (GLuint slot = kAttribModel0; slot <= kAttribUvTransform; ++slot) {
+    for (GLuint slot = kAttribModel0; slot <= kAttribEmission; ++slot) {
       glEnableVertexAttribArray(slot);
       glVertexAttribDivisor(slot, 1);
     }

@@ -45,6 +45,7 @@ enum AttribSlot : GLuint {
   kAttribModel0 = 3,  // four columns: 3..6
   kAttribColor = 7,
   kAttribUvTransform = 8,
+  kAttribEmission = 9,
 };
 
 class MeshCache {

@@ -83,14 +83,77 @@ Vec3 Grass(float u, float v) {
   return c * (0.85f + 0.3f * blades);
 }
 
+// One parking bay per tile: worn asphalt, a painted separator line on the side edges (half on
+// each, so tiles join into one line) and an end line across the top and bottom.
+Vec3 Parking(float u, float v) {
+  const float grain = Fbm(u, v, 32, 3, 51);
+  const float stains = Fbm(u, v, 4, 3, 52);
+  const float g = 0.30f + 0.10f * grain - 0.06f * std::max(0.0f, stains - 0.55f) * 4.0f;
+  Vec3 c(g, g, g * 1.02f);
+  const float side = std::min(u, 1.0f - u), end = std::min(v, 1.0f - v);
+  if (side < 0.03f || end < 0.015f) c = glm::mix(c, Vec3(0.92f, 0.92f, 0.88f), 0.8f - 0.25f * grain);
+  return c;
+}
+
+// A driven earth track, u across and v along it: darker, packed earth with two tyre ruts and
+// scattered gravel, so it stands out from the loose dirt around it.
+Vec3 Track(float u, float v) {
+  const float n = Fbm(u, v, 8, 4, 61);
+  const float gravel = ValueNoise(u, v, 32, 62);
+  Vec3 c = glm::mix(Vec3(0.22f, 0.16f, 0.11f), Vec3(0.36f, 0.27f, 0.19f), n);
+  const float rut = std::exp(-std::pow((std::abs(u - 0.5f) - 0.22f) / 0.07f, 2.0f));
+  c *= 1.0f - 0.35f * rut;
+  const float stones = Clamp01((gravel - 0.72f) / 0.12f);
+  c = glm::mix(c, Vec3(0.42f, 0.38f, 0.33f), 0.3f * stones);
+  return c;
+}
+
 Vec3 Checker(float u, float v) {
   const int cx = static_cast<int>(u * 8.0f), cy = static_cast<int>(v * 8.0f);
   return ((cx + cy) & 1) ? Vec3(0.15f) : Vec3(0.9f);
 }
 
+// Coverage of a five-pointed star filling the square, point up, with a one-pixel soft edge.
+float StarCoverage(float x, float y, float pixel) {
+  constexpr float kPi = 3.14159265f;
+  const float px = x - 0.5f, py = 0.52f - y;  // centre a little low: the star's mass sits low
+  const float r = std::sqrt(px * px + py * py);
+  const float a = std::atan2(px, py);  // 0 at the top point
+  const float sector = 2.0f * kPi / 5.0f;
+  const float f = std::abs(std::fmod(a + 10.0f * sector + sector * 0.5f, sector) - sector * 0.5f) / (sector * 0.5f);
+  // Radius of the outline at this angle: from the point (0.48) to the notch (0.2), straight-sided.
+  const float outer = 0.48f, inner = 0.2f;
+  const float edge = outer * inner / (inner + (outer - inner) * f);
+  return Clamp01((edge - r) / pixel + 0.5f);
+}
+
 }  // namespace
 
+// A round, soft-edged blob for snowflakes and dust puffs.
+static float SoftCoverage(float x, float y, float) {
+  const float r = 2.0f * std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f));
+  const float t = Clamp01(1.0f - r);
+  return t * t * (3.0f - 2.0f * t);
+}
+
 Image ProceduralTexture(std::string_view name, int size) {
+  float (*coverage)(float, float, float) = nullptr;
+  if (name == "star") coverage = StarCoverage;
+  if (name == "soft") coverage = SoftCoverage;
+  if (coverage && size > 0) {
+    Image img;
+    img.width = img.height = size;
+    img.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
+    const float pixel = 1.0f / static_cast<float>(size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const float cover = coverage((static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel, pixel);
+        img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
+            static_cast<uint8_t>(std::lround(cover * 255.0f));
+      }
+    }
+    return img;
+  }
   Vec3 (*shade)(float, float) = nullptr;
   if (name == "road")
     shade = Road;
@@ -102,6 +165,10 @@ Image ProceduralTexture(std::string_view name, int size) {
     shade = Grass;
   else if (name == "checker")
     shade = Checker;
+  else if (name == "parking")
+    shade = Parking;
+  else if (name == "track")
+    shade = Track;
   Image img;
   if (!shade || size <= 0) return img;
   img.width = img.height = size;

@@ -11,6 +11,7 @@ struct QualitySettings {
   int msaaSamples = 0;          // requested; the renderer caps it at what the context allows
   float drawDistance = 500.0f;  // far plane and culling distance, metres
   bool trilinear = false;       // blend between mipmap levels (else the nearest level)
+  bool fxaa = false;            // smooth edges after the scene when there is no multisampling
 };
 
 constexpr int kQualityLevels = 5;

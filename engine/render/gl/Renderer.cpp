@@ -67,8 +67,9 @@ Renderer::Renderer(GlContext& context) : context_(context) {
       p.shadowMatrix = p.program.Uniform("uShadowMatrix");
       p.shadowMap = p.program.Uniform("uShadowMap");
       p.shadowTexel = p.program.Uniform("uShadowTexel");
-      p.shadowNormalOffset = p.program.Uniform("uShadowNormalOffset");
+      p.shadowBias = p.program.Uniform("uShadowBias");
       p.texture = p.program.Uniform("uTexture");
+      p.emissionScale = p.program.Uniform("uEmissionScale");
       glUseProgram(p.program.Id());
       glUniform1i(p.texture, 0);
       glUniform1i(p.shadowMap, 1);
@@ -81,7 +82,20 @@ Renderer::Renderer(GlContext& context) : context_(context) {
   uiTexture_ = uiProgram_.Uniform("uTexture");
   glUseProgram(uiProgram_.Id());
   glUniform1i(uiTexture_, 0);
+  skyProgram_ = ShaderProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  skyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
+  skyCameraPos_ = skyProgram_.Uniform("uCameraPos");
+  skyZenith_ = skyProgram_.Uniform("uZenith");
+  skyHorizon_ = skyProgram_.Uniform("uHorizon");
+  skyToSun_ = skyProgram_.Uniform("uToSun");
+  skySunColor_ = skyProgram_.Uniform("uSunColor");
+  skyFogColor_ = skyProgram_.Uniform("uFogColor");
+  fxaaProgram_ = ShaderProgram("fxaa", shaders::kFxaaVertex, shaders::kFxaaFragment);
+  fxaaTexel_ = fxaaProgram_.Uniform("uTexel");
+  glUseProgram(fxaaProgram_.Id());
+  glUniform1i(fxaaProgram_.Uniform("uScene"), 0);
   glUseProgram(0);
+  glGenVertexArrays(1, &emptyVao_);  // the full-screen triangle comes from gl_VertexID alone
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &uiBuffer_);
@@ -128,6 +142,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &uiBuffer_);
   glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
 }
 
 void Renderer::BeginFrame(const FrameParams& params) {
@@ -140,6 +155,8 @@ void Renderer::BeginFrame(const FrameParams& params) {
   if (p.skyHours) {
     const SkyState sky = SkyColors(*p.skyHours);
     p.clearColor = sky.sky;
+    p.zenith = sky.zenith;
+    p.horizon = sky.horizon;
     p.ambient = sky.ambient;
     p.sun.direction = sky.sunDirection;
     p.sun.color = sky.sunColor;
@@ -164,6 +181,7 @@ void Renderer::DrawMesh(MeshId mesh, const Mat4& model, const Material& material
   item.model = model;
   item.color = material.Combined();
   item.uvTransform = Vec4(material.textureScale, material.textureOffset);
+  item.emission = Vec4(material.emission, 0.0f);
   item.mesh = mesh;
   item.texture = textures_->Get(material.mainTexture) ? material.mainTexture : 0;
   item.transparent = material.Transparent();
@@ -236,7 +254,7 @@ void Renderer::Prepare() {
       batches.push_back({it.mesh, it.texture, it.firstIndex, it.indexCount,
                          static_cast<uint32_t>(instances_.size()), 1});
     }
-    instances_.push_back({it.model, it.color, it.uvTransform});
+    instances_.push_back({it.model, it.color, it.uvTransform, it.emission});
   };
 
   // Opaque draws sorted by texture then mesh, so each run becomes one instanced call. Big
@@ -291,7 +309,8 @@ void Renderer::Prepare() {
     const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const float back = radius + static_cast<float>(kShadowBack);
     const Mat4 lightView = glm::lookAt(centre + toSun * back, centre, up);
-    Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius * 2.0f);
+    shadowDepthRange_ = back + radius * 2.0f;
+    Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, shadowDepthRange_);
     // Move the map in whole texels only, so shadow edges do not crawl as the camera moves.
     const Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1);
     const float half = static_cast<float>(quality_.shadowMapSize) * 0.5f;
@@ -350,6 +369,8 @@ void Renderer::BindInstances(const GpuMesh& mesh, uint32_t first) {
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(kAttribUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
+  glVertexAttribPointer(kAttribEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, emission)));
 }
 
 void Renderer::DrawInstanced(const Batch& b) {
@@ -382,6 +403,35 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     BindInstances(*mesh, b.first);
     DrawInstanced(b);
   }
+}
+
+void Renderer::DrawSky() {
+  glUseProgram(skyProgram_.Id());
+  const Mat4 inv = glm::inverse(viewProj_);
+  glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, &inv[0][0]);
+  glUniform3fv(skyCameraPos_, 1, &params_.camera.position[0]);
+  glUniform3fv(skyZenith_, 1, &params_.zenith[0]);
+  glUniform3fv(skyHorizon_, 1, &params_.horizon[0]);
+  const Vec3 toSun = glm::length(params_.sun.direction) > 1e-6f ? -glm::normalize(params_.sun.direction) : Vec3(0, 1, 0);
+  glUniform3fv(skyToSun_, 1, &toSun[0]);
+  const Vec3 sun = Vec3(params_.sun.color) * std::clamp(params_.sun.intensity, 0.0f, 1.5f);
+  glUniform3fv(skySunColor_, 1, &sun[0]);
+  // Fog thick enough to hide the far plane hides the horizon too.
+  const FogParams& f = params_.fog;
+  float haze = 0.0f;
+  const float far = params_.camera.farPlane;
+  if (f.mode == FogMode::Linear) haze = Clamp01((far - f.start) / std::max(f.end - f.start, 1e-3f));
+  if (f.mode == FogMode::Exponential) haze = 1.0f - std::exp(-f.density * far);
+  if (f.mode == FogMode::ExponentialSquared) haze = 1.0f - std::exp(-(f.density * far) * (f.density * far));
+  glUniform4f(skyFogColor_, f.color.x, f.color.y, f.color.z, haze);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void Renderer::EnsureShadowMap(int size) {
@@ -436,6 +486,9 @@ void Renderer::RenderShadowMap() {
 void Renderer::DestroyTarget(Target& t) {
   if (t.msFbo) glDeleteFramebuffers(1, &t.msFbo);
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.aaFbo) glDeleteFramebuffers(1, &t.aaFbo);
+  if (t.aaColor) glDeleteTextures(1, &t.aaColor);
+  if (t.aaDepth) glDeleteRenderbuffers(1, &t.aaDepth);
   const GLuint rbs[4] = {t.msColor, t.msDepth, t.color, t.depth};
   for (GLuint rb : rbs) {
     if (rb) glDeleteRenderbuffers(1, &rb);
@@ -443,8 +496,8 @@ void Renderer::DestroyTarget(Target& t) {
   t = Target{};
 }
 
-void Renderer::EnsureTarget(Target& t, int width, int height, int samples) {
-  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool fxaa) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.aaFbo != 0) == fxaa) return;
   DestroyTarget(t);
   const auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
     glGenFramebuffers(1, &fbo);
@@ -473,6 +526,26 @@ void Renderer::EnsureTarget(Target& t, int width, int height, int samples) {
     glDeleteRenderbuffers(1, &t.msDepth);
     t.msFbo = t.msColor = t.msDepth = 0;
     t.samples = 0;
+  }
+  if (fxaa) {
+    glGenFramebuffers(1, &t.aaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.aaFbo);
+    glGenTextures(1, &t.aaColor);
+    glBindTexture(GL_TEXTURE_2D, t.aaColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.aaColor, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("renderer: no texture target for anti-aliasing; drawing without it");
+      glDeleteFramebuffers(1, &t.aaFbo);
+      glDeleteTextures(1, &t.aaColor);
+      glDeleteRenderbuffers(1, &t.aaDepth);
+      t.aaFbo = t.aaColor = t.aaDepth = 0;
+    }
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -514,10 +587,12 @@ void Renderer::Render(Target& target, float uiScale) {
       glUniform3fv(p.ambientGround, 1, &ground[0]);
       glUniform4fv(p.fog, 1, &fog[0]);
       glUniform3fv(p.fogColor, 1, &f.color[0]);
+      // Lamps glow fully in the dark and keep a third of it in full daylight.
+      glUniform1f(p.emissionScale, 1.0f - 0.65f * Clamp01(params_.sun.intensity));
       if (shadowsOn_) {
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
         glUniform1f(p.shadowTexel, 0.5f / static_cast<float>(shadowSize_));
-        glUniform1f(p.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
+        glUniform2f(p.shadowBias, shadowTexelWorld_, 1.0f / shadowDepthRange_);
       }
     }
     if (shadowsOn_) {
@@ -527,9 +602,11 @@ void Renderer::Render(Target& target, float uiScale) {
     }
     glBindSampler(0, quality_.trilinear ? trilinearSampler_ : bilinearSampler_);
     DrawBatches(opaque_);
+    if (params_.skyGradient) DrawSky();
     if (!transparent_.empty()) {
       glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      // The scene shader writes premultiplied colour, so emission adds light at any alpha.
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       DrawBatches(transparent_);
       glDepthMask(GL_TRUE);
@@ -537,6 +614,7 @@ void Renderer::Render(Target& target, float uiScale) {
     }
   }
 
+  if (opaque_.empty() && transparent_.empty() && params_.skyGradient) DrawSky();
   glBindSampler(0, 0);
 
   if (target.samples > 0) {
@@ -544,6 +622,24 @@ void Renderer::Render(Target& target, float uiScale) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
     glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else if (target.aaFbo) {
+    // The scene is drawn into the plain target (a software rasteriser draws slower into a
+    // texture) and copied into the texture FXAA reads.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.aaFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(fxaaProgram_.Id());
+    glUniform2f(fxaaTexel_, 1.0f / static_cast<float>(target.width), 1.0f / static_cast<float>(target.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.aaColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
   }
 
   // The UI over the finished scene, single-sampled.
@@ -607,8 +703,9 @@ void Renderer::EndFrame(bool present) {
   stats_.meshesSubmitted = static_cast<int>(items_.size());
   const bool msaaAllowed = !context_.SoftwareRenderer() || softwareMsaa_;
   const int samples = msaaAllowed ? std::min(quality_.msaaSamples, context_.MaxSamples()) : 0;
-  EnsureTarget(main_, params_.width, params_.height, samples);
+  EnsureTarget(main_, params_.width, params_.height, samples, quality_.fxaa && samples == 0);
   stats_.msaaSamples = main_.samples;
+  stats_.fxaa = main_.samples == 0 && main_.aaFbo != 0;
   Prepare();
   if (shadowsOn_) RenderShadowMap();
   Render(main_, 1.0f);
@@ -668,7 +765,7 @@ bool Renderer::CaptureToPng(const std::filesystem::path& path, int sizeMultiplie
       return false;
     }
     Target big;
-    EnsureTarget(big, w, h, 0);            // the larger size already smooths edges
+    EnsureTarget(big, w, h, 0, false);     // the larger size already smooths edges
     const FrameStats frameStats = stats_;  // the figures stay those of the frame itself
     Render(big, static_cast<float>(n));
     stats_ = frameStats;

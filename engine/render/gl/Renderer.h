@@ -32,6 +32,7 @@ struct FrameStats {
   int drawCalls = 0;  // scene, shadow and UI together
   int uiVertices = 0;
   int msaaSamples = 0;  // in effect for the frame
+  bool fxaa = false;    // the post-process edge smoothing ran
   bool shadows = false;
 };
 
@@ -84,6 +85,7 @@ class Renderer {
     Mat4 model;
     Color color;
     Vec4 uvTransform;  // scale xy, offset zw
+    Vec4 emission;
     Vec3 centre;       // world bounding sphere
     float radius;
     float distance;  // from the camera
@@ -98,6 +100,7 @@ class Renderer {
     Mat4 model;
     Color color;
     Vec4 uvTransform;
+    Vec4 emission;
   };
   struct Batch {
     MeshId mesh;
@@ -118,21 +121,23 @@ class Renderer {
     int width = 0, height = 0, samples = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled scene, when samples > 0
     GLuint fbo = 0, color = 0, depth = 0;        // the finished frame
+    GLuint aaFbo = 0, aaColor = 0, aaDepth = 0;  // the scene before FXAA (aaColor is a texture)
   };
   struct SceneProgram {
     ShaderProgram program;
     GLint viewProj, cameraPos, toSun, sunColor, ambientSky, ambientGround, fog, fogColor,
-        shadowMatrix, shadowMap, shadowTexel, shadowNormalOffset, texture;
+        shadowMatrix, shadowMap, shadowTexel, shadowBias, texture, emissionScale;
   };
 
   void Prepare();
   void Render(Target& target, float uiScale);
   void RenderShadowMap();
   void DrawBatches(const std::vector<Batch>& batches);
+  void DrawSky();
   void ReadTarget(const Target& t, Image& out);
   void BindInstances(const GpuMesh& mesh, uint32_t first);
   void DrawInstanced(const Batch& b);
-  void EnsureTarget(Target& t, int width, int height, int samples);
+  void EnsureTarget(Target& t, int width, int height, int samples, bool fxaa);
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
   SceneProgram& SceneVariant(bool textured);
@@ -147,6 +152,12 @@ class Renderer {
   GLint depthViewProj_ = -1;
   ShaderProgram uiProgram_;
   GLint uiScreen_ = -1, uiTexture_ = -1;
+  ShaderProgram skyProgram_;
+  GLint skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyToSun_ = -1,
+        skySunColor_ = -1, skyFogColor_ = -1;
+  ShaderProgram fxaaProgram_;
+  GLint fxaaTexel_ = -1;
+  GLuint emptyVao_ = 0;
   GLuint instanceBuffer_ = 0, uiBuffer_ = 0, uiVao_ = 0;
   size_t instanceCapacity_ = 0, uiCapacity_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
@@ -168,6 +179,7 @@ class Renderer {
   Mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f}, shadowMatrix_{1.0f}, lightViewProj_{1.0f};
   Vec4 frustum_[6];
   float shadowTexelWorld_ = 0.0f;
+  float shadowDepthRange_ = 1.0f;  // metres from the map's near plane to its far one
   bool recording_ = false;
   bool haveFrame_ = false;
   bool shadowsOn_ = false;

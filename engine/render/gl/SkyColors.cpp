@@ -60,6 +60,9 @@ SkyState SkyColors(float hours) {
 
   SkyState s;
   s.sky = Color(sky, 1.0f);
+  // A deeper colour overhead and a paler, hazier one at the horizon, the way air scatters light.
+  s.zenith = Color(sky * Vec3(0.62f, 0.74f, 1.0f), 1.0f);
+  s.horizon = Color(glm::min(sky * 1.22f + Vec3(0.05f, 0.05f, 0.06f), Vec3(1.0f)), 1.0f);
   s.ambient = Color(ambient, 1.0f);
   s.fog = Color(glm::mix(sky, Vec3(0.7f, 0.72f, 0.75f) * (0.2f + 0.8f * intensity), 0.4f), 1.0f);
   s.sunDirection = -toSun;

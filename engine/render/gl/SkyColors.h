@@ -5,7 +5,9 @@
 namespace eng::gl {
 
 struct SkyState {
-  Color sky;          // clear colour
+  Color sky;          // clear colour: the sky's mean
+  Color zenith;       // straight up
+  Color horizon;      // at the horizon, away from the sun
   Color ambient;      // light from above
   Color fog;          // a fog colour that matches the horizon
   Vec3 sunDirection;  // the way sunlight travels (unit); points up when the sun is down

@@ -16,6 +16,7 @@ TextureCache::TextureCache() {
   white.rgba = {255, 255, 255, 255};
   white_ = Upload("white", white);
   for (std::string_view name : kProceduralTextureNames) Upload(name, ProceduralTexture(name));
+  for (std::string_view name : kProceduralSpriteNames) Upload(name, ProceduralTexture(name, 128));
 }
 
 TextureCache::~TextureCache() {

@@ -324,6 +324,103 @@ TEST_F(RendererTest, ShadowsDarkenTheGroundUnderABoxFromQualityTwo) {
   EXPECT_NEAR(noShadow, lit0, 0.02f);
 }
 
+// A vehicle close-up under a low sun: the cab's sunlit sides are each one flat colour (no acne
+// stripes, even where the sun grazes them), and its shadow on the ground starts right at its base
+// (no gap under it).
+TEST_F(RendererTest, ShadowedCloseUpHasCleanLitFacesAndAttachedShadows) {
+  struct Sun {
+    Vec3 direction;
+    bool shadowInView;  // falls towards the camera, in front of the cab
+  };
+  for (const Sun& sun : {Sun{{0.8f, -0.45f, -0.4f}, true}, Sun{{0.3f, -0.35f, 0.9f}, false}}) {
+    for (int quality : {2, 3, 4}) {
+      const std::string what = "quality " + std::to_string(quality) + (sun.shadowInView ? ", sun behind" : ", sun grazing");
+      FrameParams p = FlatFrame();
+      p.quality = quality;
+      p.ambient = Color(0.35f, 0.35f, 0.35f, 1.0f);
+      p.sun.direction = glm::normalize(sun.direction);
+      p.sun.color = Color(1.0f);
+      p.sun.intensity = 1.0f;
+      p.camera.position = Vec3(-5.0f, 1.6f, -6.0f);
+      p.camera.rotation = QuatFromEuler(Vec3(8.0f, 40.0f, 0.0f));
+      R().BeginFrame(p);
+      DrawGround(Color(1.0f));
+      Material body;
+      body.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
+      R().DrawMesh("box", Trs(Vec3(0.0f, 1.0f, 0.0f), Vec3(2.0f, 2.0f, 4.0f)), body);
+      R().EndFrame();
+      const Image img = Frame();
+      ASSERT_TRUE(R().Stats().shadows);
+
+      const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
+                        glm::inverse(glm::translate(Mat4(1.0f), p.camera.position) * glm::mat4_cast(p.camera.rotation));
+      const Mat4 proj = glm::perspective(glm::radians(60.0f), float(kW) / kH, 0.3f, 1000.0f);
+      const auto at = [&](Vec3 w) {
+        const Vec4 c = proj * view * Vec4(w, 1.0f);
+        const glm::ivec2 s(int((c.x / c.w * 0.5f + 0.5f) * kW), int((0.5f - c.y / c.w * 0.5f) * kH));
+        EXPECT_TRUE(s.x >= 0 && s.x < kW && s.y >= 0 && s.y < kH) << "in view";
+        return img.At(std::clamp(s.x, 0, kW - 1), std::clamp(s.y, 0, kH - 1)).x;
+      };
+      // Brightness spread over the inner part of a face, sampled on a grid.
+      const auto spread = [&](auto point) {
+        double sum = 0, sum2 = 0;
+        int n = 0;
+        for (float a = 0.15f; a <= 0.85f; a += 0.05f) {
+          for (float b = 0.15f; b <= 0.85f; b += 0.05f) {
+            const double v = at(point(a, b));
+            sum += v;
+            sum2 += v * v;
+            ++n;
+          }
+        }
+        const double mean = sum / n;
+        return std::pair(mean, std::sqrt(std::max(0.0, sum2 / n - mean * mean)));
+      };
+      const auto [leftMean, left] = spread([](float a, float b) { return Vec3(-1.0f, 2.0f * b, 4.0f * a - 2.0f); });
+      EXPECT_GT(leftMean, 0.45) << what << ": the left side faces the sun";
+      EXPECT_LT(left, 0.01) << what << ": stripes on the left side";
+      if (sun.shadowInView) {
+        EXPECT_LT(at(Vec3(0.5f, 0.0f, -2.15f)), at(Vec3(-1.6f, 0.0f, -2.6f)) - 0.25f)
+            << what << ": the ground a hand's width from the base lies in the cab's shadow";
+      } else {
+        const auto [frontMean, front] = spread([](float a, float b) { return Vec3(2.0f * a - 1.0f, 2.0f * b, -2.0f); });
+        EXPECT_GT(frontMean, 0.45) << what << ": the front faces the sun";
+        EXPECT_LT(front, 0.01) << what << ": stripes on the front";
+      }
+    }
+  }
+}
+
+// A tilted box's silhouette against the sky: without anti-aliasing every pixel is sky or box;
+// FXAA (from quality 3, with no multisampling on a software rasteriser) blends the stair steps.
+TEST_F(RendererTest, EdgesAreSmoothedFromQualityThree) {
+  const auto blended = [&](int quality) {
+    FrameParams p = FlatFrame();
+    p.quality = quality;
+    R().BeginFrame(p);
+    Material red;
+    red.color = kRed;
+    R().DrawMesh("box", glm::rotate(Trs(Vec3(0.0f, 2.0f, 0.0f), Vec3(3.0f)), 0.4f, Vec3(0, 0, 1)), red, false);
+    R().EndFrame();
+    const Image img = Frame();
+    const Color face = img.At(kW / 2, kH / 2);  // the one face the camera sees, evenly lit
+    int between = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color c = img.At(x, y);
+        between += Diff(c, kSky) > 0.1f && Diff(c, face) > 0.1f;
+      }
+    return between;
+  };
+  const int sharp = blended(2);
+  EXPECT_FALSE(R().Stats().fxaa);
+  const int smooth = blended(3);
+  EXPECT_TRUE(R().Stats().fxaa);
+  EXPECT_EQ(R().Stats().msaaSamples, 0);
+  EXPECT_LT(sharp, 10);
+  EXPECT_GT(smooth, 60) << "blended edge pixels";
+}
+
 TEST_F(RendererTest, DrawDistanceFollowsQuality) {
   for (int quality : {0, 4}) {
     FrameParams p = FlatFrame();

@@ -116,10 +116,12 @@ TEST_F(MaterialTest, UnknownShaderPropertiesAreRefusedWithAWarning) {
   Material m("M");
   const int64_t mark = Log::Next();
   EXPECT_TRUE(m.SetColor("_TintColor", Color(0.5f)));
-  EXPECT_FALSE(m.SetColor("_EmissionColor", Color(1.0f)));
+  EXPECT_TRUE(m.SetColor("_EmissionColor", Color(0.25f)));  // lamps glow with it
+  EXPECT_EQ(m.GetColor("_EmissionColor"), Color(0.25f));
+  EXPECT_FALSE(m.SetColor("_SpecColor", Color(1.0f)));
   EXPECT_FALSE(m.SetTexture("_BumpMap", "n"));
   EXPECT_EQ(m.GetColor("_TintColor"), Color(0.5f));
-  EXPECT_TRUE(Log::Contains("Material M has no colour property _EmissionColor", mark));
+  EXPECT_TRUE(Log::Contains("Material M has no colour property _SpecColor", mark));
   EXPECT_TRUE(Log::Contains("Material M has no texture property _BumpMap", mark));
 }
 

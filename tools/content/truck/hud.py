@@ -118,17 +118,34 @@ def vehicle_overrides():
     }}}
 
 
+STAR_SLOT = [0.16, 0.18, 0.22, 1]
+
+
+def star_rect(i):
+    """The i-th of three star places, the middle one raised a little and larger."""
+    size = 84 if i == 1 else 72
+    return rect((0.5, 0.5), ((i - 1) * 104, 8 if i == 1 else 0), (size, size))
+
+
+def star_image(color):
+    """A star sprite tinted `color` that lets the pointer through."""
+    return comp("Image", color=color, sprite="star", raycastTarget=False)
+
+
 def result_panels():
     stars = obj("gameCompleteStars", [rect((0.5, 0.5), (0, 52), (360, 100))], [
-        obj(f"Star{i + 1}", [rect((0.5, 0.5), ((i - 1) * 100, 8 if i == 1 else 0), (62, 62)), image(GOLD, raycast=False)],
-            rot=(0, 0, 45))
-        for i in range(3)
+        obj(f"Star{i + 1}", [star_rect(i), star_image(GOLD)]) for i in range(3)
+    ])
+    # Always shown behind the stars, so a task with fewer than three shows its missing ones.
+    slots = obj("StarSlots", [rect((0.5, 0.5), (0, 52), (360, 100))], [
+        obj(f"Slot{i + 1}", [star_rect(i), star_image(STAR_SLOT)]) for i in range(3)
     ])
     complete = panel_window("GameCompletePanel", "TASK COMPLETE", [0.45, 0.95, 0.5, 1], [
         ("HomeButton", "HOME", bind("HomeClick"), GREY),
         ("RestartButton", "RESTART", bind("RestartClick"), BLUE),
         ("NextButton", "NEXT", bind("NextClick"), GREEN),
     ], body=[
+        slots,
         stars,
         label("CoinsCaption", "COINS EARNED", 18, [0.8, 0.85, 0.9, 1], r=rect((0.5, 0.5), (0, -20), (300, 26))),
         label("EarnedCoinText", "0", 40, GOLD, r=rect((0.5, 0.5), (0, -56), (300, 48))),

@@ -7,8 +7,9 @@ MATERIALS = {
     "Grass": {"color": [0.42, 0.62, 0.3, 1], "mainTexture": "grass"},
     "Road": {"color": [0.55, 0.55, 0.55, 1], "mainTexture": "road"},
     "Dirt": {"color": [0.62, 0.48, 0.33, 1], "mainTexture": "dirt"},
-    "DirtTrack": {"color": [0.5, 0.38, 0.26, 1], "mainTexture": "dirt"},
-    "ParkingArea": {"color": [0.35, 0.35, 0.38, 1], "mainTexture": "checker"},
+    "DirtTrack": {"color": [0.78, 0.72, 0.66, 1], "mainTexture": "track"},
+    # One texture tile is one 3 m x 6.7 m bay on the 30 m x 20 m area.
+    "ParkingArea": {"color": [0.9, 0.9, 0.92, 1], "mainTexture": "parking", "mainTextureScale": [10, 3]},
     "TreeTrunk": {"color": [0.4, 0.27, 0.16, 1]},
     "TreeCrown": {"color": [0.18, 0.45, 0.2, 1]},
     "HouseWall": {"color": [0.86, 0.8, 0.68, 1]},
@@ -19,7 +20,9 @@ MATERIALS = {
     "Rim": {"color": [0.7, 0.7, 0.72, 1]},
     "Glass": {"color": [0.25, 0.35, 0.45, 1]},
     "Chassis": {"color": [0.15, 0.15, 0.16, 1]},
-    "Headlight": {"color": [1.0, 0.97, 0.8, 1]},
+    "Headlight": {"color": [1.0, 0.97, 0.8, 1], "emission": [0.9, 0.85, 0.65, 1]},
+    # Light thrown ahead of the vehicle: invisible itself (alpha 0), it only adds its glow.
+    "HeadlightBeam": {"color": [1, 1, 1, 0], "emission": [0.32, 0.3, 0.22, 1]},
     "Crate": {"color": [0.66, 0.47, 0.25, 1]},
     "Barrel": {"color": [0.2, 0.36, 0.62, 1]},
     "Sack": {"color": [0.83, 0.76, 0.58, 1]},

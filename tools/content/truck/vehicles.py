@@ -72,6 +72,16 @@ def vehicle_physics(mass, length):
     }
 
 
+def headlight_beams(half):
+    """A glowing strip of light on the road ahead of each headlight: planes 8 m long, tilted down
+    from lamp height to the ground (blended, so they cast no shadow)."""
+    beams = []
+    for side, x in (("L", -0.75), ("R", 0.75)):
+        beams.append(obj(f"HeadlightBeam{side}", [mesh("plane", (1.6, 1, 8), "HeadlightBeam")],
+                         pos=(x, 0.6, half + 4.2), rot=(6, 0, 0)))
+    return beams
+
+
 def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance, cam_height):
     body_mat = {"name": f"TruckBody{index}", "color": colour}
     half = length / 2
@@ -96,7 +106,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         box("Windshield", (2.0, cabin_h * 0.45, 0.06), (0, 1.05 + cabin_h * 0.7, half - 0.08), "Glass"),
         box("HeadlightL", (0.35, 0.2, 0.05), (-0.75, 1.05, half + 0.01), "Headlight"),
         box("HeadlightR", (0.35, 0.2, 0.05), (0.75, 1.05, half + 0.01), "Headlight"),
-    ]
+    ] + headlight_beams(half)
     if bed:
         bed_len = length - 2.3
         body += [
