@@ -9,6 +9,7 @@ import math
 
 from scenelib import obj, comp, place, r2, vec
 from .looks import mesh, box, cylinder
+from .lights import rear_lamps, rear_components
 
 # Cargo groups: (file, item kind, item count). The level controller counts a group's children.
 CARGO = [
@@ -107,6 +108,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         ]
     else:
         body += [box("Bed", (2.1, 0.5, length - 2.1), (0, 1.1, -half + (length - 2.1) / 2), body_mat)]
+    body += rear_lamps(half)
     # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
     body_colliders = [
         comp("BoxCollider", size=vec(2.2, 0.9, length), center=vec(0, 1.05, 0)),
@@ -126,7 +128,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         comp("AvoidFromTrafficScript"),
         comp("SteeringWheelRotation", steerWheel="./Cockpit/SteeringColumn/SteeringWheel", RB="."),
         comp("BusSoundController", hitSourceClip="hit"),
-    ]
+    ] + rear_components()
     # The cab seen from the driver's seat: the dashboard and the steering wheel (turned by
     # SteeringWheelRotation) stay when the camera manager hides the body for the cockpit view.
     cab_front = half - 0.2
