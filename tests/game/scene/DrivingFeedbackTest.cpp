@@ -1,6 +1,7 @@
 // What the driver is shown and feels: the speedometer and the gear letters follow the vehicle actually
 // driven (km/h of its speed, "D" forward and "R" backward whichever control drives it), the brake and
-// reversing lamps, the HUD boxes that have nothing to say, and a crash's bounce, sound and shake.
+// reversing lamps, the guide arrow to the task's target, the HUD boxes that have nothing to say, and
+// a crash's bounce, sound and shake.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/driving/BusSoundController.h"
 #include "game/driving/CameraShake.h"
+#include "game/play/GuideArrow.h"
 #include "engine/ui/Text.h"
 #include "tests/game/play/GamePlayScene.h"
 
@@ -157,6 +159,51 @@ TEST_F(DrivingFeedbackTest, ACrashBouncesSoundsAndShakesTheCamera) {
   // The shake dies away.
   GameSeconds(1.5);
   EXPECT_LT(glm::length(shake->offset()), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+/// The arrow's turn on the screen, degrees in (−180, 180], positive anticlockwise.
+float ArrowTurn() {
+  const float z = GamePlayScene::At("/Canvas/GameDriveControlls/GuideArrow/Pointer").transform().GetLocalEulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+TEST_F(DrivingFeedbackTest, TheGuideArrowPointsAtTheChainsTargetShownNow) {
+  const std::string arrow = "/Canvas/GameDriveControlls/GuideArrow";
+  Start({{"SelectedTask", 0}, {"SelectedVehicle", 0}, {"FreeMode", 0}});
+  GameSeconds(3);
+  eng::GameObject& truck = At(kTruck);
+  ASSERT_TRUE(Shown(arrow + "/Pointer"));
+  const std::string first = "/Tasks/Task0/Checkpoints/Checkpoint1";
+  EXPECT_EQ(At(arrow).GetComponent<GuideArrow>()->currentTarget(), &At(first));
+
+  // Stand 40 m short of the checkpoint and turn the truck: ahead, off to the right, behind on the left.
+  const eng::Vec3 goal = At(first).transform().GetPosition();
+  struct Turn {
+    float truckYaw;  // relative to the direction of the checkpoint
+    float arrow;     // expected arrow turn on the screen
+  };
+  for (const Turn& t : {Turn{0, 0}, Turn{-90, -90}, Turn{90, 90}, Turn{-150, -150}}) {
+    const eng::Vec3 from = goal + eng::Vec3(0, 0, -40);
+    truck.transform().SetPositionAndRotation(from + eng::Vec3(0, 0.2f, 0), eng::QuatFromEuler(eng::Vec3(0, t.truckYaw, 0)));
+    Frame();
+    EXPECT_NEAR(ArrowTurn(), t.arrow, 3.0f) << "truck turned " << t.truckYaw;
+    EXPECT_EQ(Label(arrow + "/DistanceText"), "40 m");
+  }
+  // Through the checkpoint: the arrow moves on to the next one.
+  truck.transform().SetPosition(goal + eng::Vec3(0, 0.2f, 0));
+  GameSeconds(0.5);
+  EXPECT_EQ(At(arrow).GetComponent<GuideArrow>()->currentTarget(), &At("/Tasks/Task0/Checkpoints/Checkpoint2"));
+}
+
+TEST_F(DrivingFeedbackTest, TheGuideArrowHidesInFreeDrive) {
+  Start({{"SelectedTask", 0}, {"SelectedVehicle", 0}, {"FreeMode", 1}});
+  GameSeconds(3);
+  EXPECT_FALSE(Shown("/Canvas/GameDriveControlls/GuideArrow/Pointer"));
+  EXPECT_FALSE(Shown("/Canvas/GameDriveControlls/GuideArrow/DistanceText"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ from scenelib import obj, comp
 from scenelib.ui import rect, stretch, image, label, button, WHITE
 from .looks import PANEL, HUD_BG, DIM, GREEN, BLUE, GREY, GOLD, panel_window
 from .bounds import fade_panel
-from .readouts import empty_panel_hider, speedometer
+from .readouts import empty_panel_hider, guide_arrow, speedometer
 from .names import CONTROLLER, RIG, DRIVE, HUD as HUD_PATH, bind
 
 def counter(name, y, caption, icon_color, count_name="CountText", icons=None):
@@ -103,6 +103,7 @@ def drive_controls():
             label("Label", "STEER", 18, WHITE, r=rect((0.5, 0), (0, -4), (200, 24), pivot=(0.5, 0))),
         ], active=False),
         speedometer(),
+        guide_arrow(),
     ])
 
 

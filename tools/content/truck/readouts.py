@@ -1,7 +1,8 @@
-"""HUD readouts: the speedometer with the gear letters it keeps honest, and the hider of empty panels."""
+"""HUD readouts: the speedometer with the gear letters it keeps honest, the guide arrow to the
+task's target, and the hider of empty panels."""
 from scenelib import obj, comp
 from scenelib.ui import rect, image, label, WHITE
-from .looks import HUD_BG
+from .looks import HUD_BG, GOLD
 from .names import DRIVE
 
 
@@ -19,3 +20,17 @@ def empty_panel_hider(hud_path):
     return comp("EmptyPanelHider",
                 panels=[f"{hud_path}/ObjectivePanel", f"{hud_path}/HelpTextController"],
                 texts=[f"{hud_path}/ObjectivePanel/MainObjectiveText", f"{hud_path}/HelpTextController/HelpLine"])
+
+
+def guide_arrow():
+    """Above the speedometer: the arrow to the chain's target shown now, and its distance."""
+    return obj("GuideArrow", [
+        rect((0.5, 0), (0, 108), (130, 130), pivot=(0.5, 0)),
+        comp("GuideArrow", tasks="/Tasks", vehicles="/Vehicles", pointer="./Pointer", DistanceText="./DistanceText"),
+    ], [
+        obj("Pointer", [rect((0.5, 0.5), (0, 12), (90, 90))], [
+            obj("Shaft", [rect((0.5, 0.5), (0, -14), (20, 46)), image(GOLD, raycast=False)]),
+            obj("Head", [rect((0.5, 0.5), (0, 14), (40, 40)), image(GOLD, raycast=False)], rot=(0, 0, 45)),
+        ]),
+        label("DistanceText", "", 20, WHITE, r=rect((0.5, 0), (0, 0), (130, 26), pivot=(0.5, 0))),
+    ])
