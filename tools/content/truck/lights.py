@@ -4,8 +4,9 @@ from scenelib import obj, comp
 from .looks import box
 
 TAIL = {"name": "TailLight", "color": [0.45, 0.05, 0.05, 1]}
-BRAKE = {"name": "BrakeLight", "color": [1.0, 0.12, 0.08, 1]}
-REVERSE = {"name": "ReverseLight", "color": [1.0, 1.0, 0.95, 1]}
+# The materials have no emission: colours above 1 keep the lit lamps bright on the shaded back of a vehicle.
+BRAKE = {"name": "BrakeLight", "color": [2.6, 0.25, 0.15, 1]}
+REVERSE = {"name": "ReverseLight", "color": [2.4, 2.4, 2.3, 1]}
 
 
 def rear_lamps(half):

@@ -9,7 +9,7 @@ from .names import DRIVE
 def speedometer():
     """Bottom centre of the driving controls: the vehicle's speed, and the gear letters it keeps honest."""
     return obj("Speedometer", [
-        rect((0.5, 0), (0, 30), (220, 70), pivot=(0.5, 0)), image(HUD_BG, raycast=False),
+        rect((0.5, 0), (-75, 30), (200, 70), pivot=(0.5, 0)), image(HUD_BG, raycast=False),
         comp("DriveReadout", vehicles="/Vehicles", SpeedText="./SpeedText",
              FwdDrive=f"{DRIVE}/GearButton/FwdDrive", BwdDrive=f"{DRIVE}/GearButton/BwdDrive"),
     ], [label("SpeedText", "0 km/h", 34, WHITE)])
@@ -25,7 +25,7 @@ def empty_panel_hider(hud_path):
 def guide_arrow():
     """Above the speedometer: the arrow to the chain's target shown now, and its distance."""
     return obj("GuideArrow", [
-        rect((0.5, 0), (0, 108), (130, 130), pivot=(0.5, 0)),
+        rect((0.5, 0), (-75, 108), (130, 130), pivot=(0.5, 0)),
         comp("GuideArrow", tasks="/Tasks", vehicles="/Vehicles", pointer="./Pointer", DistanceText="./DistanceText"),
     ], [
         obj("Pointer", [rect((0.5, 0.5), (0, 12), (90, 90))], [
