@@ -45,6 +45,11 @@ WHEEL_X = 1.0
 SUSPENSION = 0.4  # m, the springs' fully extended length
 SAG = 0.12  # m the springs give under the vehicle's own weight
 GRAVITY = 9.81
+# Tyre grip (Bullet's friction slip): a steady turn lets go a little under one g, as a loaded truck's
+# tyres do; and the share of the side forces' lever arm that rolls the body: enough for a visible lean
+# and a load on the outer wheels (figures in docs/vehicle-tuning.md).
+GRIP = 0.95
+ROLL_INFLUENCE = 1.0
 
 
 def axles(length):
@@ -84,7 +89,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
     wheels = []
     for wname, x, z in (("WheelFL", -WHEEL_X, axle_f), ("WheelFR", WHEEL_X, axle_f), ("WheelRL", -WHEEL_X, axle_r), ("WheelRR", WHEEL_X, axle_r)):
         collider = comp("WheelCollider", radius=WHEEL_D / 2, suspensionDistance=SUSPENSION, spring=phys["spring"],
-                        damper=phys["damper"], rollInfluence=0.15)
+                        damper=phys["damper"], frictionSlip=GRIP, rollInfluence=ROLL_INFLUENCE)
         # The model is turned by the wheel's rpm and kept on its suspension by WheelColliderSync.
         model = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, -(SUSPENSION - SAG), 0), children=[
             obj("Tyre", [mesh("cylinder", (WHEEL_D, 0.42, WHEEL_D), "Tyre")], rot=(0, 0, 90)),
