@@ -7,7 +7,7 @@ TRUCK_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libglm-dev libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-wqy-microhei libepoxy-dev
-  libcli11-dev libfmt-dev
+  libcli11-dev libfmt-dev libtinygltf-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
   python3 clang libclang-rt-14-dev
 )

@@ -152,6 +152,7 @@ def gameplay_scene():
             comp("Camera", fieldOfView=50, farClipPlane=1200, backgroundColor=[0.55, 0.7, 0.88, 1]),
             comp("VehicleCamera"),
             comp("VehicleCameraManager"),
+            comp("CameraShake"),
         ], [
             obj("MainCamera", [comp("AudioListener")]),
         ], pos=(0, 5, -60), rot=(12, 0, 0), tag="MainCamera"),

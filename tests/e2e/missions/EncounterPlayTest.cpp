@@ -170,33 +170,33 @@ TEST(TrafficPlay, ElsewhereTrafficContactIsNotArmed) {
   EXPECT_FALSE(game.Exists(Root(16) + "/Traffic0")) << "only the chosen task's objects are kept";
 }
 
-TEST(GroundPlay, DrivingOffTheEdgeOfTheWorldEndsTheTaskThreeSecondsAfterLanding) {
+TEST(GroundPlay, DrivingAtTheEdgeOfTheWorldEndsAgainstItsBarrier) {
   testsupport::TempDir data;
   DriveSession game(data.path());
   game.StartTask(6, 0);
   // West along the cross road to its end and on toward the hill world's western edge (x = -400),
-  // through the pickup bay without stopping; then straight off the edge.
+  // through the pickup bay without stopping; then flat out at the edge.
   const eng::AutopilotResult drive =
       game.Drive(0, {{0, 0, -9.1f}, {-60, 0, 1.7f}, {-120, 0, 10.9f}, {-180, 0, 10.1f}, {-240, 0, 0}, {-340, 0, 0}});
   ASSERT_TRUE(drive.arrived) << drive.error << " at " << drive.position.x << ", " << drive.position.z;
   if (!game.Shown(kDrive + "/GearButton/FwdDrive")) game.Ok({{"op", "click"}, {"path", kDrive + "/GearButton"}});
   const int64_t mark = game.LogMark();
   ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "down"));
-  bool landed = false;
-  for (int i = 0; i < 200 && !landed; ++i) {
+  float westmost = 0, lowest = 1e9f;
+  for (int i = 0; i < 60; ++i) {
     game.Step(10);
-    landed = game.Position(VehiclePath(0)).y < -30;
+    const Vec3 at = game.Position(VehiclePath(0));
+    westmost = std::min(westmost, at.x);
+    lowest = std::min(lowest, at.y);
   }
   game.Pointer(kDrive + "/RaceButton", "up");
-  ASSERT_TRUE(landed) << "fell off the world";
-  game.StepGame(2);
-  EXPECT_FALSE(game.Shown(kGameOver)) << "the failure comes 3 s after the landing";
-  for (int i = 0; i < 120 && !game.Shown(kGameOver); ++i) game.Step(10);
-  EXPECT_TRUE(game.Shown(kGameOver));
+  EXPECT_LT(westmost, -380.0f) << "it drove up to the edge";
+  EXPECT_GT(westmost, -399.5f) << "the barrier stops it on the ground";
+  EXPECT_GT(lowest, -1.0f) << "it never fell";
+  game.StepGame(4);
+  EXPECT_FALSE(game.Shown(kGameOver));
   const json log = game.Ok({{"op", "log"}, {"since", mark}});
-  int reports = 0;
-  for (const json& l : log["lines"]) reports += l["text"] == "Game Over";
-  EXPECT_EQ(reports, 1) << "the ground contact is reported once";
+  for (const json& l : log["lines"]) EXPECT_NE(l["text"], "Game Over");
 }
 
 TEST(IntroPlay, TaskThreeOpensWithItsStagedSceneThenHandsOver) {

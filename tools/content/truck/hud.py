@@ -3,6 +3,8 @@ panels) and the rating prompt's dialogue."""
 from scenelib import obj, comp
 from scenelib.ui import rect, stretch, image, label, button, WHITE
 from .looks import PANEL, HUD_BG, DIM, GREEN, BLUE, GREY, GOLD, panel_window
+from .bounds import fade_panel
+from .readouts import empty_panel_hider, guide_arrow, speedometer
 from .names import CONTROLLER, RIG, DRIVE, HUD as HUD_PATH, bind
 
 def counter(name, y, caption, icon_color, count_name="CountText", icons=None):
@@ -26,7 +28,7 @@ def hud():
         label("TimerText", "-- : --", 44, WHITE),
         label("HurryText", "HURRY UP!", 30, [1, 0.3, 0.25, 1], r=rect((1, 0.5), (14, 0), (220, 50), pivot=(0, 0.5)), active=False),
     ])
-    return obj("HUD", [stretch()], [
+    return obj("HUD", [stretch(), empty_panel_hider(HUD_PATH)], [
         button("PauseButton", rect((0, 1), (24, -24), (84, 84)), "II", bind("PausedClick"), GREY, 34),
         # Shows the other control set and switches the vehicle's steering to it (through the chase camera).
         button("ControlSwitchButton", rect((0, 1), (24, -124), (100, 70)), "", [bind("ControllSwitch"), bind("ControlSwitch", RIG, "VehicleCamera")],
@@ -100,6 +102,8 @@ def drive_controls():
             ]),
             label("Label", "STEER", 18, WHITE, r=rect((0.5, 0), (0, -4), (200, 24), pivot=(0.5, 0))),
         ], active=False),
+        speedometer(),
+        guide_arrow(),
     ])
 
 
@@ -177,6 +181,7 @@ def canvas():
     ] + result_panels() + [
         obj("Flash", [stretch(), image([1, 1, 1, 0.85], raycast=False)], active=False),
         obj("BlackOut", [stretch(), image([0, 0, 0, 1])], active=False),
+        fade_panel(),
         obj("Loading", [stretch(), image([0.02, 0.03, 0.05, 0.94])], [label("Label", "LOADING...", 44, WHITE)], active=False),
     ])
 

@@ -9,6 +9,7 @@ import math
 
 from scenelib import obj, comp, place, r2, vec
 from .looks import mesh, box, cylinder
+from .lights import rear_lamps, rear_components
 
 # Cargo groups: (file, item kind, item count). The level controller counts a group's children.
 CARGO = [
@@ -44,6 +45,11 @@ WHEEL_X = 1.0
 SUSPENSION = 0.4  # m, the springs' fully extended length
 SAG = 0.12  # m the springs give under the vehicle's own weight
 GRAVITY = 9.81
+# Tyre grip (Bullet's friction slip): a steady turn lets go a little under one g, as a loaded truck's
+# tyres do; and the share of the side forces' lever arm that rolls the body: enough for a visible lean
+# and a load on the outer wheels (figures in docs/vehicle-tuning.md).
+GRIP = 0.95
+ROLL_INFLUENCE = 1.0
 
 
 def axles(length):
@@ -93,7 +99,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
     wheels = []
     for wname, x, z in (("WheelFL", -WHEEL_X, axle_f), ("WheelFR", WHEEL_X, axle_f), ("WheelRL", -WHEEL_X, axle_r), ("WheelRR", WHEEL_X, axle_r)):
         collider = comp("WheelCollider", radius=WHEEL_D / 2, suspensionDistance=SUSPENSION, spring=phys["spring"],
-                        damper=phys["damper"], rollInfluence=0.15)
+                        damper=phys["damper"], frictionSlip=GRIP, rollInfluence=ROLL_INFLUENCE)
         # The model is turned by the wheel's rpm and kept on its suspension by WheelColliderSync.
         model = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, -(SUSPENSION - SAG), 0), children=[
             obj("Tyre", [mesh("cylinder", (WHEEL_D, 0.42, WHEEL_D), "Tyre")], rot=(0, 0, 90)),
@@ -117,6 +123,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         ]
     else:
         body += [box("Bed", (2.1, 0.5, length - 2.1), (0, 1.1, -half + (length - 2.1) / 2), body_mat)]
+    body += rear_lamps(half)
     # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
     body_colliders = [
         comp("BoxCollider", size=vec(2.2, 0.9, length), center=vec(0, 1.05, 0)),
@@ -136,7 +143,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
         comp("AvoidFromTrafficScript"),
         comp("SteeringWheelRotation", steerWheel="./Cockpit/SteeringColumn/SteeringWheel", RB="."),
         comp("BusSoundController", hitSourceClip="hit"),
-    ]
+    ] + rear_components()
     # The cab seen from the driver's seat: the dashboard and the steering wheel (turned by
     # SteeringWheelRotation) stay when the camera manager hides the body for the cockpit view.
     cab_front = half - 0.2

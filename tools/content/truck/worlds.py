@@ -5,6 +5,7 @@ import math
 
 from scenelib import obj, comp, vec
 from .looks import mesh, box, cylinder
+from .bounds import world_bounds
 
 
 def smoothstep(t):
@@ -184,6 +185,7 @@ def hilly_env(homes):
     kids.append(obj("Roads", children=[road_strip(n, p, "Road", 10, HILLY) for n, p in HILLY_ROADS]))
     kids.append(obj("Trees", children=[tree(f"Tree{i}", x, z, HILLY, 1 + 0.15 * (i % 3)) for i, (x, z) in enumerate(HILLY_TREES)]))
     kids.append(obj("Homes", children=[house(f"House{i}", x, z, yaw, HILLY) for i, (x, z, yaw) in enumerate(homes)]))
+    kids.append(world_bounds(HILLY, "Roads"))
     kids.append(obj("ParkingArea", [mesh("plane", (30, 1, 20), "ParkingArea")], pos=(0, HILLY.at(0, 60) + 0.05, 60)))
     return obj("HillyEnv", children=kids)
 
@@ -233,6 +235,7 @@ def offroad_env(rock_spots):
         pz = z - side * math.sin(math.radians(yaw))
         posts.append(obj(f"Post{i}", [mesh("cylinder", (0.3, 1.4, 0.3), "Marker")], pos=(px, field.at(px, pz) + 0.7, pz)))
     kids.append(obj("TrackMarkers", children=posts))
+    kids.append(world_bounds(field, "Track"))
     return obj("OffroadTrack", children=kids, pos=OFFROAD_ORIGIN, active=False)
 
 

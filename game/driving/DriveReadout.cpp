@@ -1,0 +1,38 @@
+#include "game/driving/DriveReadout.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/reflect/Registry.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/driving/VehicleCameraConfig.h"
+
+void DriveReadout::LateUpdate() {
+  if (!vehicles) return;
+  eng::VehicleController* car = nullptr;
+  for (eng::Transform* child : vehicles->transform().children()) {
+    if (!child->gameObject().activeInHierarchy()) continue;
+    if ((car = child->gameObject().GetComponent<eng::VehicleController>())) break;
+  }
+  if (!car) return;
+  const float v = car->forwardSpeed();
+  if (SpeedText)
+    if (eng::Text* label = SpeedText->GetComponent<eng::Text>())
+      label->text = std::to_string(long(std::lround(std::abs(v) * 3.6f))) + " km/h";
+  bool forward = v > 0;
+  if (std::abs(v) < movingSpeed) {
+    const VehicleCameraConfig* gear = car->gameObject().GetComponent<VehicleCameraConfig>();
+    forward = !gear || gear->isFwdDrive;
+  }
+  if (FwdDrive) FwdDrive->SetActive(forward);
+  if (BwdDrive) BwdDrive->SetActive(!forward);
+}
+
+void DriveReadout::reflect(eng::Registry& r) {
+  using Self = DriveReadout;
+  r.Component<Self>("DriveReadout")
+      .Base<eng::Behaviour>()
+      TRUCK_FIELDS(vehicles, SpeedText, FwdDrive, BwdDrive, movingSpeed);
+}
+TRUCK_REFLECT(DriveReadout);
