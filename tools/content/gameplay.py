@@ -150,6 +150,9 @@ def gameplay_scene():
             comp("Camera", fieldOfView=50, farClipPlane=1200, backgroundColor=[0.55, 0.7, 0.88, 1]),
             comp("VehicleCamera"),
             comp("VehicleCameraManager"),
+            # The capture tool runs only in a game started with --dev-tools (README, "Controls").
+            comp("ScreenShotScript"),
+            comp("DeveloperOnly", Tool="."),
         ], [
             obj("MainCamera", [comp("AudioListener")]),
         ], pos=(0, 5, -60), rot=(12, 0, 0), tag="MainCamera"),

@@ -26,6 +26,12 @@ std::vector<Vec3> Route(DriveSession& game, int task) {
 
 float Flat(Vec3 a, Vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+/// The direction marker a marked place made on its first frame ("" while it has none).
+std::string MarkerOf(DriveSession& game, const std::string& place) {
+  const json m = game.Get(place + "/MapIcon", "MapPoint", "MapPointMidPointInstance");
+  return m.is_object() ? m.value("ref", "") : "";
+}
+
 struct Passenger {
   int task;
   int vehicle;
@@ -53,8 +59,20 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
   const std::vector<Vec3> toPickup(route.begin(), route.begin() + long(split) + 1);
   const std::vector<Vec3> toDrop(route.begin() + long(split) + 1, route.end());
 
+  // The pickup is farther than the marker's 40 m: its pin points the way from 40 m out (from the
+  // frame after the one that made it).
+  game.Step(2);
+  const std::string marker = MarkerOf(game, place);
+  ASSERT_NE(marker, "") << "the pickup made its direction marker";
+  EXPECT_TRUE(game.Shown(marker));
+  EXPECT_TRUE(game.Get(marker, "SpriteRenderer", "enabled").get<bool>());
+  EXPECT_NEAR(glm::distance(game.Position(marker), game.Position(VehiclePath(c.vehicle))), 40, 0.5);
+  EXPECT_FALSE(game.Get(place + "/MapIcon", "SpriteRenderer", "enabled").get<bool>()) << "the far place's own pin waits";
+
   eng::AutopilotResult drive = game.Drive(c.vehicle, toPickup);
   ASSERT_TRUE(drive.arrived) << drive.error;
+  EXPECT_TRUE(game.Get(place + "/MapIcon", "SpriteRenderer", "enabled").get<bool>()) << "at the place its own pin shows";
+  const int64_t boarding = game.LogMark();
   game.StepGame(4.2);  // 101 steps of 0.04 s in the bay
   EXPECT_TRUE(game.Shown(Root(c.task) + "/Boarding/PickCamera")) << "the boarding scene runs under its own camera";
   EXPECT_FALSE(game.Shown("/CameraRig"));
@@ -68,6 +86,15 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
   EXPECT_TRUE(game.Shown("/AutoPassenger"));
   EXPECT_FALSE(game.Shown(place));
   EXPECT_FALSE(game.Get(VehiclePath(c.vehicle), "Rigidbody", "isKinematic").get<bool>());
+  // The pickup place went with its marker; the drop-off now points the way.
+  EXPECT_FALSE(game.Shown(marker));
+  bool removed = false;
+  const json log = game.Ok({{"op", "log"}, {"since", boarding}});
+  for (const json& l : log["lines"]) removed |= l["text"] == "script was removed";
+  EXPECT_TRUE(removed);
+  const std::string dropMarker = MarkerOf(game, Root(c.task) + "/Destination");
+  ASSERT_NE(dropMarker, "");
+  EXPECT_TRUE(game.Shown(dropMarker));
 
   drive = game.Drive(c.vehicle, toDrop);
   ASSERT_TRUE(drive.error.empty()) << drive.error;

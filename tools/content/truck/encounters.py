@@ -57,6 +57,24 @@ def scale_clip(name, frm, to, seconds):
         {"time": 0, "value": [frm] * 3}, {"time": seconds, "value": [to] * 3}]}]}
 
 
+PIN_COLOUR = [1.0, 0.75, 0.1, 1]
+MARKER_REACH = 40  # metres: a place farther away than this is pointed at by its direction marker
+
+
+def marker_template():
+    """The direction marker a marked place copies on its first frame: a pin that stands on the
+    line from the player toward the place, MARKER_REACH metres out, while the place is farther."""
+    return obj("DirectionMarker", [comp("SpriteRenderer", sprite="map_pin", color=PIN_COLOUR),
+                                   comp("MidPoint", Distance=MARKER_REACH)], scale=(3, 3, 3))
+
+
+def map_icon(base):
+    """The marked place's own pin, high over it, with the place's direction marker."""
+    return obj("MapIcon", [comp("SpriteRenderer", sprite="map_pin", color=PIN_COLOUR),
+                           comp("MapPoint", MapPointMidPoint=f"{base}/MarkerTemplates/DirectionMarker")],
+               pos=(0, 8, 0), scale=(4, 4, 4))
+
+
 def drop_off(task, path, point, yaw, origin, origin_yaw):
     """A one-checkpoint chain: shown by the pickup, it starts the clock and completes the task."""
     pos, rot = local(point, yaw, origin, origin_yaw)
@@ -66,7 +84,7 @@ def drop_off(task, path, point, yaw, origin, origin_yaw):
     return obj("Destination", [
         comp("CheckPointHander", CheckPoints=[f"{path}/DropPoint"], CheckPointTarget=TIMER,
              TargetText=f"{HUD}/CheckpointCounter/CountText"),
-    ], [target], pos=pos, rot=rot)
+    ], [target, map_icon(f"/Tasks/Task{task}")], pos=pos, rot=rot)
 
 
 def passenger_task(task, origin, origin_yaw):
@@ -120,7 +138,7 @@ def passenger_task(task, origin, origin_yaw):
                    Passenger=f"{base}/Boarding/Passenger")
     # The place itself goes when the wait completes; the boarding scene lives beside it.
     pickup_place = obj("PickupPlace", [comp("BoxCollider", isTrigger=True, size=TRIGGER, center=[0, 2.0, 0]), handler],
-                       [markers, obj("ParkSpot")], pos=pos, rot=rot)
+                       [markers, obj("ParkSpot"), map_icon(base)], pos=pos, rot=rot)
     boarding = obj("Boarding", children=[passenger, camera], pos=pos, rot=rot)
     route = route_points(task, 0, to_pickup) + route_points(task, to_pickup, to_pickup + to_drop)
     return [
@@ -131,6 +149,8 @@ def passenger_task(task, origin, origin_yaw):
                            comp("Canvas", referenceResolution=[1280, 720], sortingOrder=15)], [wait_bar]),
         dialog_canvas,
         route_object(route, origin, origin_yaw),
+        # Hidden: only the copies the places make are shown.
+        obj("MarkerTemplates", children=[marker_template()], active=False),
     ]
 
 
