@@ -3,6 +3,7 @@
 // and the police car are driven by the car AI, and each way of losing ends with the failure panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/driving/DriveSession.h"
@@ -225,6 +226,41 @@ TEST(GroundPlay, DrivingOffTheEdgeOfTheWorldEndsTheTaskThreeSecondsAfterLanding)
   for (const json& l : log["lines"]) reports += l["text"] == "Game Over";
   EXPECT_EQ(reports, 1) << "the ground contact is reported once";
 }
+
+struct Rollover {
+  int task;
+  bool fails;
+};
+void PrintTo(const Rollover& r, std::ostream* os) { *os << "task " << r.task; }
+
+class RolloverPlay : public ::testing::TestWithParam<Rollover> {};
+
+// Task 0's crash trigger rides over the cab: rolling the vehicle onto the grass beside the road
+// fails task 0 at once; on any other task the same roll does not.
+TEST_P(RolloverPlay, RollingOntoTheGroundFailsOnlyTaskZero) {
+  const Rollover& c = GetParam();
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(c.task, 1);
+  const std::string v = VehiclePath(1);
+  EXPECT_EQ(game.Exists(v + "/Task0OffroadTrigger"), c.fails) << "the trigger rides on the vehicle on task 0 only";
+  const json pose = game.Object(v);
+  const float yaw = glm::radians(pose["rotation"][1].get<float>());
+  const Vec3 side = Vec3(std::cos(yaw), 0, -std::sin(yaw)) * 15.0f;  // off the road to the right
+  const Vec3 at = game.Position(v) + side + Vec3(0, 4, 0);
+  game.Ok({{"op", "move"}, {"path", v}, {"position", {at.x, at.y, at.z}},
+           {"rotation", {0, pose["rotation"][1].get<float>(), 180}}});
+  for (int i = 0; i < 30 && !game.Shown(kGameOver); ++i) game.Step(10);  // 5 s, less once failed
+  ASSERT_LT(game.Position(v).y, at.y - 0.5f) << "the vehicle fell onto the ground";
+  EXPECT_EQ(game.Shown(kGameOver), c.fails);
+  EXPECT_FALSE(game.Shown(kComplete));
+  if (c.fails) {
+    EXPECT_FALSE(game.Exists(v + "/Task0OffroadTrigger")) << "it fires once and goes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, RolloverPlay, ::testing::Values(Rollover{0, true}, Rollover{1, false}),
+                         [](const ::testing::TestParamInfo<Rollover>& i) { return "Task" + std::to_string(i.param.task); });
 
 TEST(IntroPlay, TaskThreeOpensWithItsStagedSceneThenHandsOver) {
   testsupport::TempDir data;
