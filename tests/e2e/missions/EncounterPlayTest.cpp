@@ -227,6 +227,31 @@ TEST(GroundPlay, DrivingOffTheEdgeOfTheWorldEndsTheTaskThreeSecondsAfterLanding)
   EXPECT_EQ(reports, 1) << "the ground contact is reported once";
 }
 
+// The electric fence beside task 15's track ends the task by itself: 1.5 s after the touch the
+// failure panel shows and play all but stops.
+TEST(FencePlay, TouchingTheElectricFenceFailsTheTaskOneAndAHalfSecondsLater) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(15, 0);
+  const std::string fence = Root(15) + "/ElectricFence";
+  const Vec3 at = game.Position(fence);
+  game.StepGame(1);
+  EXPECT_FALSE(game.Shown(kGameOver));
+  const int64_t mark = game.LogMark();
+  // Dropped onto the fence from just above it.
+  game.Ok({{"op", "move"}, {"path", VehiclePath(0)}, {"position", {at.x, at.y + 3.2f, at.z}}});
+  game.StepGame(1);
+  EXPECT_FALSE(game.Shown(kGameOver)) << "not before 1.5 s";
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(5);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  EXPECT_NEAR(game.TimeScale(), 0.0001f, 1e-6f);
+  const json log = game.Ok({{"op", "log"}, {"since", mark}});
+  int over = 0;
+  for (const json& l : log["lines"]) over += l["text"] == "GameOver";
+  EXPECT_GE(over, 1);
+  EXPECT_FALSE(game.Shown(kComplete));
+}
+
 struct Rollover {
   int task;
   bool fails;

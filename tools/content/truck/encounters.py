@@ -154,6 +154,26 @@ def passenger_task(task, origin, origin_yaw):
     ]
 
 
+# Task 15's electric fence beside the track, before the pickup: touching it ends the task 1.5 s
+# later with the failure panel, without the level controller.
+FENCE_TASK, FENCE_AT, FENCE_SIDE, FENCE_LENGTH = 15, 25, 14.0, 20.0
+FENCE_WIRE = {"name": "FenceWire", "color": [0.95, 0.8, 0.1, 1]}
+
+
+def electric_fence(task, origin, origin_yaw):
+    (x, y, z), yaw = along(task, FENCE_AT)
+    a = math.radians(yaw)
+    # To the left of the direction of travel, running along the track.
+    pos, rot = local((x - FENCE_SIDE * math.cos(a), y, z + FENCE_SIDE * math.sin(a)), yaw, origin, origin_yaw)
+    half = FENCE_LENGTH / 2
+    posts = [cylinder(f"Post{i}", 0.12, 1.7, (0, 0.85, -half + i * FENCE_LENGTH / 4), "SignPost") for i in range(5)]
+    wires = [box(f"Wire{k}", (0.05, 0.05, FENCE_LENGTH), (0, h, 0), FENCE_WIRE) for k, h in enumerate((0.6, 1.1, 1.55))]
+    return obj("ElectricFence", [
+        comp("BoxCollider", size=[0.5, 1.7, FENCE_LENGTH], center=[0, 0.85, 0]),
+        comp("GameFail", GameFailed="/Canvas/GameOverPanel"),
+    ], posts + wires, pos=pos, rot=rot)
+
+
 def ai_vehicle(name, colour, tag, components, body_tag="Untagged"):
     """A truck of the first showroom kind driven by the car AI: no cargo, no driving panel, its
     own colour and tags."""
@@ -278,7 +298,10 @@ def intro_task(task, origin, origin_yaw):
 def task_extras(task, origin, origin_yaw):
     """The components of a task's root and the children added beside its target chains."""
     if task in PASSENGER_TASKS:
-        return [], passenger_task(task, origin, origin_yaw)
+        extras = passenger_task(task, origin, origin_yaw)
+        if task == FENCE_TASK:
+            extras.append(electric_fence(task, origin, origin_yaw))
+        return [], extras
     if task == RACE_TASK:
         return race_task(task, origin, origin_yaw)
     if task == POLICE_TASK:
