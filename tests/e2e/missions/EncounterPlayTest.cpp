@@ -174,6 +174,27 @@ TEST(PolicePlay, WaitingForThePoliceEndsTheTaskWhenTheyTouch) {
   EXPECT_LT(Flat(game.Position(Root(12) + "/PoliceCar"), game.Position(VehiclePath(0))), 7) << "caught by contact";
 }
 
+TEST(PolicePlay, TheStraightLinePoliceCarClosesInAndEndsTheTaskWhenItReaches) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(12, 2);
+  // The car-AI police car is held back, so only the straight-line one is after the player.
+  game.Ok({{"op", "set"}, {"path", Root(12) + "/PoliceCar"}, {"component", "CarAIControl"}, {"field", "enabled"}, {"value", false}});
+  const std::string jeep = Root(12) + "/PoliceJeep";
+  const Vec3 start = game.Position(jeep);
+  const float gap = glm::distance(start, game.Position(VehiclePath(2)));
+  EXPECT_GT(gap, 80);
+  game.StepGame(0.3);
+  EXPECT_LT(glm::distance(game.Position(jeep), start), 0.01f) << "no target for the first 0.5 s";
+  game.StepGame(2.2);
+  const float moved = glm::distance(game.Position(jeep), start);
+  EXPECT_NEAR(moved, 2.0f * 6.0f, 1.5f) << "6 m/s from 0.5 s on";
+  EXPECT_NEAR(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), gap - moved, 0.5f) << "straight at the player";
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(30);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  EXPECT_LT(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), 6) << "caught by the jeep";
+}
+
 TEST(TrafficPlay, TheTrafficTaskArmsTheVehicleAndATrafficCrashEndsIt) {
   testsupport::TempDir data;
   DriveSession game(data.path());

@@ -223,7 +223,31 @@ def police_task(task, origin, origin_yaw):
     ], pos=(0, 2.45, 1.2)))
     police["transform"] = {"position": vec(0, 0, -POLICE_BEHIND)}
     reset_at, _ = along(task, -POLICE_BEHIND)
-    return [police, obj("PoliceResetPoint", pos=local(reset_at, 0, origin, origin_yaw)[0], tag="PoliceResetPoint")]
+    return [police, obj("PoliceResetPoint", pos=local(reset_at, 0, origin, origin_yaw)[0], tag="PoliceResetPoint"),
+            police_jeep(task, origin, origin_yaw)]
+
+
+JEEP_BEHIND, JEEP_SPEED = 90, 6.0
+
+
+def police_jeep(task, origin, origin_yaw):
+    """A second, slower police car further back that closes in on a straight line, over whatever
+    lies between (PoliceCarNavMesh); its trigger reaching the player's vehicle ends the task."""
+    at, yaw = along(task, -JEEP_BEHIND)
+    pos, rot = local(at, yaw, origin, origin_yaw)
+    body = {"name": "PoliceJeepBody", "color": POLICE_COLOUR}
+    return obj("PoliceJeep", [
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("BoxCollider", isTrigger=True, size=[2.6, 2.4, 5.0], center=[0, 1.2, 0]),
+        comp("NavMeshAgent", speed=JEEP_SPEED),
+        comp("PoliceCarNavMesh", jeep="/Vehicles", Agent=".", speed=JEEP_SPEED),
+    ], [
+        box("Chassis", (2.0, 0.9, 4.2), (0, 0.95, 0), body),
+        box("Cabin", (1.9, 0.8, 2.0), (0, 1.8, -0.3), body),
+        box("Red", (0.6, 0.2, 0.4), (-0.35, 2.3, 0), {"name": "PoliceRed", "color": [0.95, 0.1, 0.1, 1]}),
+        box("Blue", (0.6, 0.2, 0.4), (0.35, 2.3, 0), {"name": "PoliceBlue", "color": [0.1, 0.3, 0.95, 1]}),
+    ] + [cylinder(f"Tyre{k}", 0.9, 0.4, (x, 0.45, z), "Tyre", rot=(0, 0, 90))
+         for k, (x, z) in enumerate(((-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)))], pos=pos, rot=rot)
 
 
 TRAFFIC_TASK = 16
