@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the HUD's icon images into content/textures/ (64 x 64 RGBA PNG, white on transparent):
 icon_steering_wheel (a wheel: rim, hub and three spokes) and icon_arrows (a left and a right
-arrow). The steering-mode switch shows the one it offers next.
+arrow), which the steering-mode switch shows (the one it offers next), and map_pin (a map pin
+with a hole), the tinted sprite of the passenger tasks' place markers.
 
 Run from the repository root: python3 tools/make_icons.py. The output is committed; this is the
 authoring tool, not a build step. Standard library only; the same bytes on every run.
@@ -54,7 +55,16 @@ def arrows(x, y):
     return head or shaft
 
 
+def pin(x, y):
+    # A round head over a point, with a hole through the head.
+    r = math.hypot(x, y - 0.3)
+    head = r <= 0.55 and r >= 0.22
+    tip = -0.9 <= y <= 0.3 and abs(x) <= (y + 0.9) * 0.42
+    return head or (tip and r > 0.22)
+
+
 if __name__ == "__main__":
     os.makedirs("content/textures", exist_ok=True)
     png("content/textures/icon_steering_wheel.png", wheel)
     png("content/textures/icon_arrows.png", arrows)
+    png("content/textures/map_pin.png", pin)

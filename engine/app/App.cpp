@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/LineChannel.h"
 #include "engine/app/WindowRunner.h"
+#include "engine/core/DeveloperTools.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonSceneSource.h"
@@ -54,6 +55,7 @@ int RunApp(int argc, const char* const* argv) {
   }
   InstallStopSignals();
 
+  SetDeveloperToolsEnabled(options.developerTools);
   Engine engine(MakeEngineConfig(options));
   engine.SetSceneSource(std::make_unique<JsonSceneSource>(options.contentDir));
   Log::Info("truckgame: data in " + options.dataDir.string() + ", content in " + options.contentDir.string());

@@ -35,6 +35,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   app.add_flag("--headless", o.headless, "No window, no audio device, no GL context; everything else runs");
   app.add_flag("--automation", o.automation,
                "Serve JSON-line requests on standard input (see docs/automation.md); frames run only on `step`");
+  app.add_flag("--dev-tools", o.developerTools,
+               "Run the scenes' developer tools (the screenshot and frame-sequence capture on the driving camera)");
   std::string dataDir;
   app.add_option("--data-dir", dataDir, "Directory of the preference store, the log file and screenshots")
       ->default_str(DefaultDataDir().string());

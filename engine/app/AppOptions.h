@@ -18,6 +18,7 @@ struct AppOptions {
   double frameSeconds = 1.0 / 60;    // unscaled duration of one frame (--dt)
   std::string platform = "desktop";  // or "android-sim"
   bool renderOffscreen = false;      // --render offscreen
+  bool developerTools = false;       // --dev-tools
 };
 
 /// Reads the command line. Returns nullopt when the process should end at once with `exitCode`

@@ -27,14 +27,13 @@ The scene's layout (what lives where, and how to add a task) is described in doc
     /FreePositions        Spawn0..Spawn9, the free-drive spawn points
     /Tasks                Task0..Task19, the task roots (hidden; the controller shows one), each
                           with its checkpoints, objects and photo points (truck/tasks.py)
-    /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider)
+    /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider); moves onto the chosen vehicle
     /AutoPassenger        the seated passenger figure used by the passenger tasks
     /BelowWorld           the ground below both worlds, tagged "GroundCollider": falling onto it fails
     /Canvas               the HUD, the driving controls and the result and pause panels (truck/hud.py)
 
 How to author a task's route and targets: docs/content.md, "Authoring a task".
 """
-import math
 import os
 import sys
 
@@ -42,12 +41,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
-from truck.names import GAMEPLAY  # noqa: E402
+from truck.names import CONTROLLER, GAMEPLAY  # noqa: E402
 from truck import encounters, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
-from truck.worlds import HILLY, OFFROAD_ORIGIN  # noqa: E402
+from truck.worlds import OFFROAD_ORIGIN  # noqa: E402
 
 
 def task_root(i, p, yaw):
@@ -125,8 +124,6 @@ def gameplay_scene():
         Environmen2CamPos="/CameraPositions/OffroadTrackCamPos",
     )
 
-    (t0x, t0y, t0z), t0yaw = starts[0]
-    ahead = (t0x + 30 * math.sin(math.radians(t0yaw)), t0z + 30 * math.cos(math.radians(t0yaw)))
     canvas = canvas_with_exit_dialogue()
     objects = [
         obj("GamePlayController", [controller], tag="GameController"),
@@ -153,6 +150,9 @@ def gameplay_scene():
             comp("VehicleCamera"),
             comp("VehicleCameraManager"),
             comp("CameraShake"),
+            # The capture tool runs only in a game started with --dev-tools (README, "Controls").
+            comp("ScreenShotScript"),
+            comp("DeveloperOnly", Tool="."),
         ], [
             obj("MainCamera", [comp("AudioListener")]),
         ], pos=(0, 5, -60), rot=(12, 0, 0), tag="MainCamera"),
@@ -160,7 +160,13 @@ def gameplay_scene():
         obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
         obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
-        obj("Task0OffroadTrigger", pos=(ahead[0], HILLY.at(*ahead), ahead[1]), rot=(0, t0yaw, 0), active=False),
+        # Task 0's crash trigger: rides over the chosen vehicle's cab, so it meets the ground only
+        # when the vehicle rolls over; the level controller shows it on task 0 alone.
+        obj("Task0OffroadTrigger", [
+            comp("BoxCollider", isTrigger=True, size=[2.0, 0.8, 3.0], center=[0, 0, 0]),
+            comp("FirstLevelTruckCollision", tGP=CONTROLLER),
+            comp("RideWithPlayer", Offset=[0, 2.5, 0.5]),
+        ], active=False),
         obj("AutoPassenger", [mesh("capsule", (0.5, 1.5, 0.5), "Passenger")], active=False),
         # Whatever falls off the edge of a world lands here; a vehicle that does fails its task.
         obj("BelowWorld", [comp("BoxCollider", size=[4000, 2, 4000])], pos=(500, -40, 0), tag="GroundCollider"),

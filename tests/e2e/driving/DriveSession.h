@@ -28,8 +28,9 @@ inline std::string VehiclePath(int vehicle) { return "/Vehicles/" + kVehicles.at
 
 class DriveSession {
  public:
-  explicit DriveSession(const std::filesystem::path& data)
-      : process_(GameProcess::AutomationArgs(data, {"--seed", "3"}),
+  /// `extra`: more command-line flags for the game.
+  explicit DriveSession(const std::filesystem::path& data, std::vector<std::string> extra = {})
+      : process_(GameProcess::AutomationArgs(data, WithSeed(std::move(extra))),
                  {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}}) {}
 
   /// Sends a request and insists on an "ok" answer (the test fails, and the answer is returned, otherwise).
@@ -113,6 +114,11 @@ class DriveSession {
   GameProcess& process() { return process_; }
 
  private:
+  static std::vector<std::string> WithSeed(std::vector<std::string> extra) {
+    extra.insert(extra.begin(), {"--seed", "3"});
+    return extra;
+  }
+
   GameProcess process_;
 };
 

@@ -3,6 +3,7 @@
 // and the police car are driven by the car AI, and each way of losing ends with the failure panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/driving/DriveSession.h"
@@ -25,6 +26,12 @@ std::vector<Vec3> Route(DriveSession& game, int task) {
 }
 
 float Flat(Vec3 a, Vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+/// The direction marker a marked place made on its first frame ("" while it has none).
+std::string MarkerOf(DriveSession& game, const std::string& place) {
+  const json m = game.Get(place + "/MapIcon", "MapPoint", "MapPointMidPointInstance");
+  return m.is_object() ? m.value("ref", "") : "";
+}
 
 struct Passenger {
   int task;
@@ -53,8 +60,20 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
   const std::vector<Vec3> toPickup(route.begin(), route.begin() + long(split) + 1);
   const std::vector<Vec3> toDrop(route.begin() + long(split) + 1, route.end());
 
+  // The pickup is farther than the marker's 40 m: its pin points the way from 40 m out (from the
+  // frame after the one that made it).
+  game.Step(2);
+  const std::string marker = MarkerOf(game, place);
+  ASSERT_NE(marker, "") << "the pickup made its direction marker";
+  EXPECT_TRUE(game.Shown(marker));
+  EXPECT_TRUE(game.Get(marker, "SpriteRenderer", "enabled").get<bool>());
+  EXPECT_NEAR(glm::distance(game.Position(marker), game.Position(VehiclePath(c.vehicle))), 40, 0.5);
+  EXPECT_FALSE(game.Get(place + "/MapIcon", "SpriteRenderer", "enabled").get<bool>()) << "the far place's own pin waits";
+
   eng::AutopilotResult drive = game.Drive(c.vehicle, toPickup);
   ASSERT_TRUE(drive.arrived) << drive.error;
+  EXPECT_TRUE(game.Get(place + "/MapIcon", "SpriteRenderer", "enabled").get<bool>()) << "at the place its own pin shows";
+  const int64_t boarding = game.LogMark();
   game.StepGame(4.2);  // 101 steps of 0.04 s in the bay
   EXPECT_TRUE(game.Shown(Root(c.task) + "/Boarding/PickCamera")) << "the boarding scene runs under its own camera";
   EXPECT_FALSE(game.Shown("/CameraRig"));
@@ -68,6 +87,15 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
   EXPECT_TRUE(game.Shown("/AutoPassenger"));
   EXPECT_FALSE(game.Shown(place));
   EXPECT_FALSE(game.Get(VehiclePath(c.vehicle), "Rigidbody", "isKinematic").get<bool>());
+  // The pickup place went with its marker; the drop-off now points the way.
+  EXPECT_FALSE(game.Shown(marker));
+  bool removed = false;
+  const json log = game.Ok({{"op", "log"}, {"since", boarding}});
+  for (const json& l : log["lines"]) removed |= l["text"] == "script was removed";
+  EXPECT_TRUE(removed);
+  const std::string dropMarker = MarkerOf(game, Root(c.task) + "/Destination");
+  ASSERT_NE(dropMarker, "");
+  EXPECT_TRUE(game.Shown(dropMarker));
 
   drive = game.Drive(c.vehicle, toDrop);
   ASSERT_TRUE(drive.error.empty()) << drive.error;
@@ -146,6 +174,27 @@ TEST(PolicePlay, WaitingForThePoliceEndsTheTaskWhenTheyTouch) {
   EXPECT_LT(Flat(game.Position(Root(12) + "/PoliceCar"), game.Position(VehiclePath(0))), 7) << "caught by contact";
 }
 
+TEST(PolicePlay, TheStraightLinePoliceCarClosesInAndEndsTheTaskWhenItReaches) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(12, 2);
+  // The car-AI police car is held back, so only the straight-line one is after the player.
+  game.Ok({{"op", "set"}, {"path", Root(12) + "/PoliceCar"}, {"component", "CarAIControl"}, {"field", "enabled"}, {"value", false}});
+  const std::string jeep = Root(12) + "/PoliceJeep";
+  const Vec3 start = game.Position(jeep);
+  const float gap = glm::distance(start, game.Position(VehiclePath(2)));
+  EXPECT_GT(gap, 80);
+  game.StepGame(0.3);
+  EXPECT_LT(glm::distance(game.Position(jeep), start), 0.01f) << "no target for the first 0.5 s";
+  game.StepGame(2.2);
+  const float moved = glm::distance(game.Position(jeep), start);
+  EXPECT_NEAR(moved, 2.0f * 6.0f, 1.5f) << "6 m/s from 0.5 s on";
+  EXPECT_NEAR(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), gap - moved, 0.5f) << "straight at the player";
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(30);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  EXPECT_LT(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), 6) << "caught by the jeep";
+}
+
 TEST(TrafficPlay, TheTrafficTaskArmsTheVehicleAndATrafficCrashEndsIt) {
   testsupport::TempDir data;
   DriveSession game(data.path());
@@ -198,6 +247,66 @@ TEST(GroundPlay, DrivingAtTheEdgeOfTheWorldEndsAgainstItsBarrier) {
   const json log = game.Ok({{"op", "log"}, {"since", mark}});
   for (const json& l : log["lines"]) EXPECT_NE(l["text"], "Game Over");
 }
+
+// The electric fence beside task 15's track ends the task by itself: 1.5 s after the touch the
+// failure panel shows and play all but stops.
+TEST(FencePlay, TouchingTheElectricFenceFailsTheTaskOneAndAHalfSecondsLater) {
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(15, 0);
+  const std::string fence = Root(15) + "/ElectricFence";
+  const Vec3 at = game.Position(fence);
+  game.StepGame(1);
+  EXPECT_FALSE(game.Shown(kGameOver));
+  const int64_t mark = game.LogMark();
+  // Dropped onto the fence from just above it.
+  game.Ok({{"op", "move"}, {"path", VehiclePath(0)}, {"position", {at.x, at.y + 3.2f, at.z}}});
+  game.StepGame(1);
+  EXPECT_FALSE(game.Shown(kGameOver)) << "not before 1.5 s";
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(5);
+  EXPECT_TRUE(game.Shown(kGameOver));
+  EXPECT_NEAR(game.TimeScale(), 0.0001f, 1e-6f);
+  const json log = game.Ok({{"op", "log"}, {"since", mark}});
+  int over = 0;
+  for (const json& l : log["lines"]) over += l["text"] == "GameOver";
+  EXPECT_GE(over, 1);
+  EXPECT_FALSE(game.Shown(kComplete));
+}
+
+struct Rollover {
+  int task;
+  bool fails;
+};
+void PrintTo(const Rollover& r, std::ostream* os) { *os << "task " << r.task; }
+
+class RolloverPlay : public ::testing::TestWithParam<Rollover> {};
+
+// Task 0's crash trigger rides over the cab: rolling the vehicle onto the grass beside the road
+// fails task 0 at once; on any other task the same roll does not.
+TEST_P(RolloverPlay, RollingOntoTheGroundFailsOnlyTaskZero) {
+  const Rollover& c = GetParam();
+  testsupport::TempDir data;
+  DriveSession game(data.path());
+  game.StartTask(c.task, 1);
+  const std::string v = VehiclePath(1);
+  EXPECT_EQ(game.Exists(v + "/Task0OffroadTrigger"), c.fails) << "the trigger rides on the vehicle on task 0 only";
+  const json pose = game.Object(v);
+  const float yaw = glm::radians(pose["rotation"][1].get<float>());
+  const Vec3 side = Vec3(std::cos(yaw), 0, -std::sin(yaw)) * 15.0f;  // off the road to the right
+  const Vec3 at = game.Position(v) + side + Vec3(0, 4, 0);
+  game.Ok({{"op", "move"}, {"path", v}, {"position", {at.x, at.y, at.z}},
+           {"rotation", {0, pose["rotation"][1].get<float>(), 180}}});
+  for (int i = 0; i < 30 && !game.Shown(kGameOver); ++i) game.Step(10);  // 5 s, less once failed
+  ASSERT_LT(game.Position(v).y, at.y - 0.5f) << "the vehicle fell onto the ground";
+  EXPECT_EQ(game.Shown(kGameOver), c.fails);
+  EXPECT_FALSE(game.Shown(kComplete));
+  if (c.fails) {
+    EXPECT_FALSE(game.Exists(v + "/Task0OffroadTrigger")) << "it fires once and goes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, RolloverPlay, ::testing::Values(Rollover{0, true}, Rollover{1, false}),
+                         [](const ::testing::TestParamInfo<Rollover>& i) { return "Task" + std::to_string(i.param.task); });
 
 TEST(IntroPlay, TaskThreeOpensWithItsStagedSceneThenHandsOver) {
   testsupport::TempDir data;

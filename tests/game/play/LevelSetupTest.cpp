@@ -11,6 +11,12 @@ using eng::Vec3;
 
 namespace {
 
+// The crash trigger moves onto the chosen vehicle on its first frame: found through the controller.
+bool CrashTriggerShown() {
+  const auto& trigger = GamePlayScene::Game().fLevelTCollider;
+  return trigger && trigger->activeInHierarchy();
+}
+
 const char* const kVehicles[] = {"/Vehicles/PlainTruck", "/Vehicles/CrateTruck", "/Vehicles/FlatbedTruck",
                                  "/Vehicles/TipperTruck"};
 constexpr int kVehicleCount = 4;
@@ -71,7 +77,7 @@ TEST_P(TaskStartUp, KeepsTheChosenTaskAndVehicleAndShowsTheRecordsHud) {
   // placement of the rig is checked where it happens.
   At("/GamePlayController").SendMessage("intEnvironment");
   ExpectNear(At("/CameraRig").transform().GetPosition(), At(camPos).transform().GetPosition(), "camera rig");
-  EXPECT_EQ(Shown("/Task0OffroadTrigger"), c.task == 0) << "the crash trigger belongs to task 0 only";
+  EXPECT_EQ(CrashTriggerShown(), c.task == 0) << "the crash trigger belongs to task 0 only";
 
   EXPECT_TRUE(eng::Log::Contains("colour selected is 0", mark));
   EXPECT_TRUE(Shown(std::string(kHud) + "/HelpTextController"));
@@ -161,14 +167,14 @@ TEST_F(GamePlayScene, FreeDriveStartsAtOneOfTheFirstTenSpawnPointsAndLeavesTheTa
     EXPECT_FALSE(Shown("/OffroadTrack"));
     EXPECT_LT(glm::length(At("/CameraRig").transform().GetPosition() - car), 30.0f)
         << "no environment placement: the chase camera takes the rig straight to the vehicle";
-    EXPECT_FALSE(Shown("/Task0OffroadTrigger"));
+    EXPECT_FALSE(CrashTriggerShown());
   }
   EXPECT_GE(spawnsSeen.size(), 2u) << "the spawn point is drawn, not fixed";
 }
 
 TEST_F(GamePlayScene, FreeDriveAfterTaskZeroStillShowsTheCrashTrigger) {
   Start({{"SelectedTask", 0}, {"FreeMode", 1}});
-  EXPECT_TRUE(Shown("/Task0OffroadTrigger"));
+  EXPECT_TRUE(CrashTriggerShown());
 }
 
 TEST_F(GamePlayScene, TheCameraRigIsToldWhichVehicleToFollow) {

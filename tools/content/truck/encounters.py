@@ -57,6 +57,24 @@ def scale_clip(name, frm, to, seconds):
         {"time": 0, "value": [frm] * 3}, {"time": seconds, "value": [to] * 3}]}]}
 
 
+PIN_COLOUR = [1.0, 0.75, 0.1, 1]
+MARKER_REACH = 40  # metres: a place farther away than this is pointed at by its direction marker
+
+
+def marker_template():
+    """The direction marker a marked place copies on its first frame: a pin that stands on the
+    line from the player toward the place, MARKER_REACH metres out, while the place is farther."""
+    return obj("DirectionMarker", [comp("SpriteRenderer", sprite="map_pin", color=PIN_COLOUR),
+                                   comp("MidPoint", Distance=MARKER_REACH)], scale=(3, 3, 3))
+
+
+def map_icon(base):
+    """The marked place's own pin, high over it, with the place's direction marker."""
+    return obj("MapIcon", [comp("SpriteRenderer", sprite="map_pin", color=PIN_COLOUR),
+                           comp("MapPoint", MapPointMidPoint=f"{base}/MarkerTemplates/DirectionMarker")],
+               pos=(0, 8, 0), scale=(4, 4, 4))
+
+
 def drop_off(task, path, point, yaw, origin, origin_yaw):
     """A one-checkpoint chain: shown by the pickup, it starts the clock and completes the task."""
     pos, rot = local(point, yaw, origin, origin_yaw)
@@ -66,7 +84,7 @@ def drop_off(task, path, point, yaw, origin, origin_yaw):
     return obj("Destination", [
         comp("CheckPointHander", CheckPoints=[f"{path}/DropPoint"], CheckPointTarget=TIMER,
              TargetText=f"{HUD}/CheckpointCounter/CountText"),
-    ], [target], pos=pos, rot=rot)
+    ], [target, map_icon(f"/Tasks/Task{task}")], pos=pos, rot=rot)
 
 
 def passenger_task(task, origin, origin_yaw):
@@ -120,7 +138,7 @@ def passenger_task(task, origin, origin_yaw):
                    Passenger=f"{base}/Boarding/Passenger")
     # The place itself goes when the wait completes; the boarding scene lives beside it.
     pickup_place = obj("PickupPlace", [comp("BoxCollider", isTrigger=True, size=TRIGGER, center=[0, 2.0, 0]), handler],
-                       [markers, obj("ParkSpot")], pos=pos, rot=rot)
+                       [markers, obj("ParkSpot"), map_icon(base)], pos=pos, rot=rot)
     boarding = obj("Boarding", children=[passenger, camera], pos=pos, rot=rot)
     route = route_points(task, 0, to_pickup) + route_points(task, to_pickup, to_pickup + to_drop)
     return [
@@ -131,7 +149,29 @@ def passenger_task(task, origin, origin_yaw):
                            comp("Canvas", referenceResolution=[1280, 720], sortingOrder=15)], [wait_bar]),
         dialog_canvas,
         route_object(route, origin, origin_yaw),
+        # Hidden: only the copies the places make are shown.
+        obj("MarkerTemplates", children=[marker_template()], active=False),
     ]
+
+
+# Task 15's electric fence beside the track, before the pickup: touching it ends the task 1.5 s
+# later with the failure panel, without the level controller.
+FENCE_TASK, FENCE_AT, FENCE_SIDE, FENCE_LENGTH = 15, 25, 14.0, 20.0
+FENCE_WIRE = {"name": "FenceWire", "color": [0.95, 0.8, 0.1, 1]}
+
+
+def electric_fence(task, origin, origin_yaw):
+    (x, y, z), yaw = along(task, FENCE_AT)
+    a = math.radians(yaw)
+    # To the left of the direction of travel, running along the track.
+    pos, rot = local((x - FENCE_SIDE * math.cos(a), y, z + FENCE_SIDE * math.sin(a)), yaw, origin, origin_yaw)
+    half = FENCE_LENGTH / 2
+    posts = [cylinder(f"Post{i}", 0.12, 1.7, (0, 0.85, -half + i * FENCE_LENGTH / 4), "SignPost") for i in range(5)]
+    wires = [box(f"Wire{k}", (0.05, 0.05, FENCE_LENGTH), (0, h, 0), FENCE_WIRE) for k, h in enumerate((0.6, 1.1, 1.55))]
+    return obj("ElectricFence", [
+        comp("BoxCollider", size=[0.5, 1.7, FENCE_LENGTH], center=[0, 0.85, 0]),
+        comp("GameFail", GameFailed="/Canvas/GameOverPanel"),
+    ], posts + wires, pos=pos, rot=rot)
 
 
 def ai_vehicle(name, colour, tag, components, body_tag="Untagged"):
@@ -183,7 +223,31 @@ def police_task(task, origin, origin_yaw):
     ], pos=(0, 2.45, 1.2)))
     police["transform"] = {"position": vec(0, 0, -POLICE_BEHIND)}
     reset_at, _ = along(task, -POLICE_BEHIND)
-    return [police, obj("PoliceResetPoint", pos=local(reset_at, 0, origin, origin_yaw)[0], tag="PoliceResetPoint")]
+    return [police, obj("PoliceResetPoint", pos=local(reset_at, 0, origin, origin_yaw)[0], tag="PoliceResetPoint"),
+            police_jeep(task, origin, origin_yaw)]
+
+
+JEEP_BEHIND, JEEP_SPEED = 90, 6.0
+
+
+def police_jeep(task, origin, origin_yaw):
+    """A second, slower police car further back that closes in on a straight line, over whatever
+    lies between (PoliceCarNavMesh); its trigger reaching the player's vehicle ends the task."""
+    at, yaw = along(task, -JEEP_BEHIND)
+    pos, rot = local(at, yaw, origin, origin_yaw)
+    body = {"name": "PoliceJeepBody", "color": POLICE_COLOUR}
+    return obj("PoliceJeep", [
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("BoxCollider", isTrigger=True, size=[2.6, 2.4, 5.0], center=[0, 1.2, 0]),
+        comp("NavMeshAgent", speed=JEEP_SPEED),
+        comp("PoliceCarNavMesh", jeep="/Vehicles", Agent=".", speed=JEEP_SPEED),
+    ], [
+        box("Chassis", (2.0, 0.9, 4.2), (0, 0.95, 0), body),
+        box("Cabin", (1.9, 0.8, 2.0), (0, 1.8, -0.3), body),
+        box("Red", (0.6, 0.2, 0.4), (-0.35, 2.3, 0), {"name": "PoliceRed", "color": [0.95, 0.1, 0.1, 1]}),
+        box("Blue", (0.6, 0.2, 0.4), (0.35, 2.3, 0), {"name": "PoliceBlue", "color": [0.1, 0.3, 0.95, 1]}),
+    ] + [cylinder(f"Tyre{k}", 0.9, 0.4, (x, 0.45, z), "Tyre", rot=(0, 0, 90))
+         for k, (x, z) in enumerate(((-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)))], pos=pos, rot=rot)
 
 
 TRAFFIC_TASK = 16
@@ -258,7 +322,10 @@ def intro_task(task, origin, origin_yaw):
 def task_extras(task, origin, origin_yaw):
     """The components of a task's root and the children added beside its target chains."""
     if task in PASSENGER_TASKS:
-        return [], passenger_task(task, origin, origin_yaw)
+        extras = passenger_task(task, origin, origin_yaw)
+        if task == FENCE_TASK:
+            extras.append(electric_fence(task, origin, origin_yaw))
+        return [], extras
     if task == RACE_TASK:
         return race_task(task, origin, origin_yaw)
     if task == POLICE_TASK:

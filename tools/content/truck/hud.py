@@ -89,10 +89,10 @@ def drive_controls():
         pedal("Boost", rect((1, 0), (-390, 30), (150, 100)), [0.92, 0.55, 0.15, 0.9], "BOOST", 24),
         race,
         gear,
-        obj("Arrow", [rect((0, 0), (30, 190), (280, 110))], [
-            obj("ArrowLeft", [rect((0, 0.5), (0, 0), (120, 100)), image(GREY)], [label("Label", "<<", 40)]),
-            obj("ArrowRight", [rect((1, 0.5), (0, 0), (120, 100)), image(GREY)], [label("Label", ">>", 40)]),
-        ], active=False),
+        # The arrow set the level controller shows in arrow mode: the arrows that steer are the
+        # pedals above, shown in every mode, so it draws nothing of its own (a second pair of
+        # arrows here would be pictures no finger can steer with).
+        obj("Arrow", [rect((0, 0), (30, 190), (280, 110))], active=False),
         # The on-screen steering wheel: a finger turns the rim; the vehicle controller reads its angle.
         obj("Steering", [rect((0, 0), (40, 190), (220, 220))], [
             obj("Rim", [rect(size=(170, 170)), image([0.12, 0.12, 0.14, 0.9]), comp("SteeringWheelControl", maximumAngle=180)], [
