@@ -36,84 +36,48 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
              ValueKindName(arg) + " argument");
 }
 
-GameObject::MessageCache::Entry& GameObject::FillMessageCache(NameId method) {
-  if (cache_.version != componentsVersion_) {
-    cache_.version = componentsVersion_;
-    for (auto& e : cache_.entries) e.method = 0;
-  }
-  MessageCache::Entry& e = cache_.entries[cache_.next];
-  cache_.next = (cache_.next + 1) % MessageCache::kNames;
-  e.method = method;
-  e.count = 0;
+int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
+  // The receivers are fixed before any is called: each type's method table maps the interned name
+  // straight to its method, so this is one array read per component. A receiver may add or destroy
+  // components; those added are not called, those destroyed are skipped.
+  constexpr int kInline = 8;
+  struct Target {
+    Component* c;
+    bool (*invoke)(Component*, const Value&, Value*);
+  };
+  Target inlineTargets[kInline];
+  std::vector<Target> more;
+  int receivers = 0;
   for (auto& c : components_) {
     if (c->destroying_ || !c->type_) continue;
     const MethodInfo* m = c->type_->Method(method);
     if (!m || m->isStatic) continue;
-    if (e.count == MessageCache::kReceivers) {
-      e.count = -1;
-      break;
+    if (receivers < kInline) {
+      inlineTargets[receivers] = {c.get(), m->invoke};
+    } else {
+      if (more.empty()) more.assign(inlineTargets, inlineTargets + kInline);
+      more.push_back({c.get(), m->invoke});
     }
-    e.receivers[e.count] = c.get();
-    e.invoke[e.count++] = m->invoke;
+    ++receivers;
   }
-  return e;
-}
-
-int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
-  MessageCache::Entry* entry = nullptr;
-  if (cache_.version == componentsVersion_)
-    for (auto& e : cache_.entries)
-      if (e.method == method) {
-        entry = &e;
-        break;
-      }
-  if (!entry) [[unlikely]]
-    entry = &FillMessageCache(method);
-  if (entry->count < 0) return SendMessageSlow(method, arg, requireReceiver);
-  const int receivers = entry->count;
   if (receivers == 0) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
-  // A receiver may change this object's components (and so the cache); a fixed-size copy
-  // stays a few moves.
-  Component* targets[MessageCache::kReceivers];
-  bool (*thunks[MessageCache::kReceivers])(Component*, const Value&, Value*);
-  for (int k = 0; k < MessageCache::kReceivers; ++k) {
-    targets[k] = entry->receivers[k];
-    thunks[k] = entry->invoke[k];
-  }
+  const Target* targets = more.empty() ? inlineTargets : more.data();
   const uint64_t version = componentsVersion_;
   const Handle self = handle();
   for (int i = 0; i < receivers; ++i) {
-    Component* c = targets[i];
+    Component* c = targets[i].c;
     if (i > 0) {
       if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
       if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
     }
     bool ok = true;
-    Guarded(*c, method, [&] { ok = thunks[i](c, arg, nullptr); });
+    Guarded(*c, method, [&] { ok = targets[i].invoke(c, arg, nullptr); });
     if (!ok) [[unlikely]]
       ReportBadArgument(method, *c, arg);
   }
-  return receivers;
-}
-
-int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireReceiver) {
-  int receivers = 0;
-  const Handle self = handle();
-  for (size_t i = 0; i < components_.size(); ++i) {  // by index: a receiver may add components
-    Component* c = components_[i].get();
-    if (c->destroying_ || !c->type_) continue;
-    const MethodInfo* m = c->type_->Method(method);
-    if (!m || m->isStatic) continue;
-    ++receivers;
-    bool ok = true;
-    Guarded(*c, method, [&] { ok = m->invoke(c, arg, nullptr); });
-    if (!ok) ReportBadArgument(method, *c, arg);
-    if (!Object::Resolve(self)) break;
-  }
-  if (receivers == 0 && requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
   return receivers;
 }
 
