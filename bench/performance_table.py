@@ -179,14 +179,17 @@ NOTES = """
 Notes:
 - The message figures use a pre-interned name (`eng::Name`), as per-frame callers do. Each
   component type keeps a table from interned name to its method, built once when the registry is
-  sealed, so a send reads one table entry per component and keeps no per-object cache.
+  finished, so a send reads one table entry per component and no object keeps a cache of names.
 - Scheduled calls live in one heap; a frame looks only at its top, which is why pending calls cost
   nothing while none is due.
 - Physics keys each body once and takes the keys again only after a field of a collider, rigid
   body or wheel was written (the registry's setters report it; C++ writers call `FieldsChanged()`)
   or a body's colliders moved relative to it, so an unchanged scene pays nothing for its fields.
 - The autopilot figures drive the real scene through its own on-screen controls until the task's
-  last target is reached and the truck stops, 60 game seconds at most.
+  last target is reached and the truck stops, 60 game seconds at most; tasks 9 and 12 have no
+  targets, so the autopilot drives a loop ahead of the start there. Each figure is game time over
+  wall time; the programs also print it over this process's CPU time (`cpu_speedup`), which a
+  shared machine moves less.
 """
 
 

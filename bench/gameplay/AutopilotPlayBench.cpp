@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/JsonSceneSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarAIControl.h"
@@ -99,13 +101,18 @@ struct Play {
   }
 
   // Runs until `seconds` of game time pass, the autopilot is done or a result panel stops the clock.
-  void Run(double seconds, double& game, double& wall) {
+  // Wall time is the figure; this process's CPU time is kept beside it, for a shared machine.
+  void Run(double seconds, double& game, double& wall, double& cpu) {
     const double t0 = eng::Time::time();
     const auto w0 = Clock::now();
+    const std::clock_t c0 = std::clock();
     while (eng::Time::time() - t0 < seconds && eng::Time::timeScale() >= 1 && !pilot->done()) engine->Frame(1.0 / 60);
     wall += std::chrono::duration<double>(Clock::now() - w0).count();
+    cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
     game += eng::Time::time() - t0;
+    bodies = eng::PhysicsSystem::Current()->bodyCount();
   }
+  int bodies = 0;
 
   fs::path dir;
   std::unique_ptr<eng::Engine> engine;
@@ -116,17 +123,21 @@ struct Play {
 
 // Five tasks with target chains, the autopilot driving through the targets (60 game seconds at most).
 void AutopilotPlaysTask(benchmark::State& state) {
-  double game = 0, wall = 0;
+  double game = 0, wall = 0, cpu = 0;
+  int bodies = 0;
   for (auto _ : state) {
     Play play(int(state.range(0)));
     if (!play.error.empty()) {
       state.SkipWithError(play.error.c_str());
       break;
     }
-    play.Run(60, game, wall);
+    play.Run(60, game, wall, cpu);
+    bodies = play.bodies;
   }
+  state.counters["bodies"] = bodies;
   state.counters["game_s"] = game / double(state.iterations());
   state.counters["speedup"] = game / wall;
+  state.counters["cpu_speedup"] = game / cpu;
 }
 
 BENCHMARK(AutopilotPlaysTask)->Arg(0)->Arg(4)->Arg(7)->Arg(10)->Arg(17)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -137,8 +148,8 @@ BENCHMARK(AutopilotPlaysTask)->Arg(0)->Arg(4)->Arg(7)->Arg(10)->Arg(17)->Unit(be
 void AutopilotWithAiVehicles(benchmark::State& state) {
   const int task = int(state.range(0));
   const int extra = int(state.range(1));
-  double game = 0, wall = 0;
-  int ai = 0;
+  double game = 0, wall = 0, cpu = 0;
+  int ai = 0, bodies = 0;
   for (auto _ : state) {
     Play play(task);
     if (!play.error.empty()) {
@@ -169,11 +180,14 @@ void AutopilotWithAiVehicles(benchmark::State& state) {
     }
     play.engine->Frame(1.0 / 60);
     ai = int(eng::FindObjectsOfType<eng::CarAIControl>().size());
-    play.Run(60, game, wall);
+    play.Run(60, game, wall, cpu);
+    bodies = play.bodies;
   }
   state.counters["ai_vehicles"] = ai;
+  state.counters["bodies"] = bodies;
   state.counters["game_s"] = game / double(state.iterations());
   state.counters["speedup"] = game / wall;
+  state.counters["cpu_speedup"] = game / cpu;
 }
 
 BENCHMARK(AutopilotWithAiVehicles)->Args({9, 0})->Args({12, 0})->Args({16, 0})->Args({16, 8})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

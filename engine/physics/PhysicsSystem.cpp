@@ -77,6 +77,7 @@ struct PhysicsSystem::BodyRec {
   uint64_t key = 0;
   uint64_t wheelKey = 0;
   uint64_t relativeKey = 0;  // Main: where the colliders and wheels sit under the body, as last keyed
+  uint64_t layerKey = 0;     // the objects' layers, as last keyed (a public field of the object)
   uint64_t version = kUnsynced;  // the anchor Transform's version as last pushed or written
   Vec3 scale{1.0f};              // the anchor's lossy scale when built
   bool kinematic = false;
@@ -215,6 +216,14 @@ struct PhysicsSystem::Impl {
   // What moves a Main body's colliders or wheels relative to it: the versions between them and the
   // body. Integer sums up the parent chain, so a body moving as a whole (every step) costs no
   // refresh of its children's world poses.
+  // GameObject::layer is written directly; comparing the few layers a body is made of is a handful
+  // of loads.
+  static uint64_t LayerKeyOf(const BodyRec& rec) {
+    uint64_t h = rec.rb ? LayerOf(rec.rb->gameObject()) : 0;
+    for (const Collider* c : rec.colliders) h = h * 33 + (c ? LayerOf(c->gameObject()) + 1 : 0);
+    return h;
+  }
+
   static uint64_t RelativeKeyOf(const BodyRec& rec) {
     uint64_t h = kHashSeed;
     const Transform& body = rec.rb->transform();
@@ -235,7 +244,8 @@ struct PhysicsSystem::Impl {
         if (!rec.Complete()) return true;
         if (KeyOf(rec.kind, rec.rb, rec.colliders) != rec.key) return true;
         if (rec.kind == BodyRec::Kind::Main && WheelKey(rec.rb, rec.wheels) != rec.wheelKey) return true;
-      } else if (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey) {
+      } else if (LayerKeyOf(rec) != rec.layerKey ||
+                 (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey)) {
         return true;
       }
       const Transform& anchor = rec.anchor();
@@ -316,6 +326,7 @@ struct PhysicsSystem::Impl {
 
     rec.key = KeyOf(rec.kind, rec.rb, rec.colliders);
     if (main) rec.relativeKey = RelativeKeyOf(rec);
+    rec.layerKey = LayerKeyOf(rec);
     rec.version = anchor.version();
     rec.scale = anchor.GetLossyScale();
     if (kids.empty() && !main) return;

@@ -282,4 +282,16 @@ TEST_F(PhysicsScene, AColliderIsRebuiltWhenItsFieldsAreWrittenOrItMovesUnderItsB
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
     EXPECT_EQ(physics().bodyCount(), bodies) << "rebuilt in place, not added";
   }
+
+  // The object's layer is a plain field written from anywhere: rays filter by the new one at once.
+  SCOPED_TRACE("the layer");
+  engine.NewScene("Layer");
+  GameObject& box = GameObject::Create("Box");
+  box.AddComponent<BoxCollider>();
+  Step();
+  const int notLayer5 = ~(1 << 5);
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  box.layer = 5;
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 5));
 }
