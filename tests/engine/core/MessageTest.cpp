@@ -81,7 +81,7 @@ TEST_F(EngineTest, NamesInTurnFollowComponentChanges) {
   EXPECT_EQ((std::vector<int>{second.a, second.b, second.c, second.d, second.e}), (std::vector<int>{4, 2, 4, 2, 2}));
 }
 
-// More receivers than a send keeps on the stack (eight).
+// More receivers than the table of recent sends holds for one name (four).
 TEST_F(EngineTest, ANameWithManyReceiversReachesAll) {
   auto& o = Make("A");
   std::vector<Tally*> all;
