@@ -178,8 +178,9 @@ holds on a noisy machine; lower is better unless stated. This page is written by
 NOTES = """
 Notes:
 - The message figures use a pre-interned name (`eng::Name`), as per-frame callers do. Each
-  component type keeps a table from interned name to its method, built once when the registry is
-  finished, so a send reads one table entry per component and no object keeps a cache of names.
+  component type keeps a table from interned name to its method; the receivers of recent sends
+  sit in one table for all objects (keyed by object, its components version and name), so a mix of
+  names costs the same as one name and objects carry no cache.
 - Scheduled calls live in one heap; a frame looks only at its top, which is why pending calls cost
   nothing while none is due.
 - Physics keys each body once and takes the keys again only after a field of a collider, rigid
