@@ -121,16 +121,16 @@ def gameplay_rows():
                               for a in ("9/0", "12/0", "16/0", "16/8"))),
         ("A headless GamePlay frame (task 7, cargo vehicle) vs the same scene with every behaviour switched off",
          "small", "gameplay",
-         lambda r: x(r.get("GamePlayFrameVsNoBehaviours/iterations:5", "ratio"))),
+         lambda r: x(r.get("GamePlayFrameVsNoBehaviours/iterations:5/repeats:3", "ratio"))),
     ]
 
 
 def other_rows():
     return [
         ("A store read vs a plain `std::unordered_map<std::string,int>` lookup", "≤ 2×", "prefs",
-         lambda r: x(statistics.median(r.all("ReadVsMap", "ratio")))),
+         lambda r: x(statistics.median(r.all("ReadVsMap/repeats:5", "ratio")))),
         ("A store write vs a bare SQLite UPDATE in its own transaction, same pragmas", "≤ 1.2×", "prefs",
-         lambda r: x(statistics.median(r.all("WriteVsUpdate", "ratio")))),
+         lambda r: x(statistics.median(r.all("WriteVsUpdate/min_time:0.300/repeats:5", "ratio")))),
         ("Loading a 5,000-object scene from JSON vs parsing the same file with nlohmann::json alone", "≤ 3×", "data",
          lambda r: x(r.get("LoadVsParse/iterations:20/repeats:5", "ratio"))),
         ("One physics step with a vehicle on a height field, 50 static boxes and 20 triggers vs a bare Bullet world "
@@ -158,11 +158,11 @@ def other_rows():
         ("Process start to the first frame on screen", "< 1 s", "window",
          lambda r: f"{r.get('StartToFirstFrameWindowVsHeadless/iterations:3', 'window_first_frame_ms'):.0f} ms"),
         ("The GL backend's scene walk and UI list vs the bare renderer drawing the same prepared list", "small", "gfx",
-         lambda r: x(r.get("BM_Parts/min_time:1.000/manual_time", "walk_x_bare")) + " / "
-         + x(r.get("BM_Parts/min_time:1.000/manual_time", "ui_x_bare"))),
+         lambda r: x(1 + r.get("BM_Parts/min_time:1.000/manual_time", "walk_x_bare")) + " / "
+         + x(1 + r.get("BM_Parts/min_time:1.000/manual_time", "ui_x_bare"))),
         ("The representative render frame vs an empty frame, quality 0 / 2 / 4, offscreen", "≥ 60 fps", "render_gl",
-         lambda r: " / ".join(f"{r.get(f'BM_SceneFrame/{q}/manual_time', 'fps'):.0f} fps "
-                              f"({x(r.get(f'BM_SceneFrame/{q}/manual_time', 'x_empty'))})" for q in (0, 2, 4))),
+         lambda r: " / ".join(f"{r.get(f'BM_SceneFrame/{q}/min_time:2.000/manual_time', 'fps'):.0f} fps "
+                              f"({x(r.get(f'BM_SceneFrame/{q}/min_time:2.000/manual_time', 'x_empty'))})" for q in (0, 2, 4))),
     ]
 
 
