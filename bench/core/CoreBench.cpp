@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 
+#include <string>
+#include <vector>
+
 using namespace eng;
 
 namespace {
@@ -66,36 +69,72 @@ void BM_MessageByText(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageByText);
 
-// Two names sent in turn to one object, with state.range(0) further components that receive
-// neither, ahead of the receiver: each object remembers the receivers of a few names, so neither
-// send rescans the components.
-void BM_TwoNamesInTurn(benchmark::State& state) {
+// Eight receivers of eight names on one type, so a mix of names never meets a type without the
+// name it is sent.
+struct Receiver : Behaviour {
+  int hits = 0;
+  void M0() { ++hits; }
+  void M1() { ++hits; }
+  void M2() { ++hits; }
+  void M3() { ++hits; }
+  void M4() { ++hits; }
+  void M5() { ++hits; }
+  void M6() { ++hits; }
+  void M7() { ++hits; }
+  static void reflect(Registry& r) {
+    using Self = Receiver;
+    r.Component<Self>("BenchReceiver").Base<Behaviour>() TRUCK_METHODS(M0, M1, M2, M3, M4, M5, M6, M7);
+  }
+};
+TRUCK_REFLECT(Receiver);
+
+// range(0) names sent in turn (1, 2 or 8) to an object of range(1) components (its Transform,
+// bystanders that receive none of them, and one receiver last): against BM_DirectVirtualCall, the
+// same one-receiver work as a plain virtual call. A mix of names is what game code sends (a
+// controller's "Activate", "Reset", "OnHit" ...), so no name may be cheaper for being the last one.
+void BM_MessageNamesInTurn(benchmark::State& state) {
   Engine e{EngineConfig{}};
   e.NewScene("Bench");
   auto& o = GameObject::Create("O");
-  for (int64_t i = 0; i < state.range(0); ++i) o.AddComponent<Bystander>();
-  o.AddComponent<Counter>();
-  const Name hit("Hit"), tick("Tick");
-  bool odd = false;
+  for (int64_t i = 0; i + 2 < state.range(1); ++i) o.AddComponent<Bystander>();
+  auto& receiver = o.AddComponent<Receiver>();
+  std::vector<NameId> names;
+  for (int64_t i = 0; i < state.range(0); ++i) names.push_back(Name("M" + std::to_string(i)).id);
+  size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(o.SendMessage(odd ? tick.id : hit.id));
-    odd = !odd;
+    benchmark::DoNotOptimize(o.SendMessage(names[next]));
+    next = next + 1 == names.size() ? 0 : next + 1;
     benchmark::ClobberMemory();
   }
+  if (receiver.hits != int(state.iterations())) state.SkipWithError("a message missed its receiver");
 }
-BENCHMARK(BM_TwoNamesInTurn)->Arg(0)->Arg(10)->Arg(50);
+BENCHMARK(BM_MessageNamesInTurn)->ArgsProduct({{1, 2, 8}, {3, 10, 50}});
 
-// A frame over 10,000 objects with a behaviour each; with state.range(0) set, each also has a
-// pending scheduled call that is not due for an hour.
+// One behaviour with a per-frame Update, as a game's scripts have.
+struct Ticker : Behaviour {
+  int frames = 0;
+  void Tick() {}
+  void Update() override { ++frames; }
+  static void reflect(Registry& r) { using Self = Ticker; r.Component<Self>("BenchTicker").Base<Behaviour>() TRUCK_METHODS(Tick); }
+};
+TRUCK_REFLECT(Ticker);
+
+// A frame over 10,000 objects with a behaviour each that runs Update every frame; with
+// state.range(0) set, each also has a pending scheduled call that is not due for an hour. Both
+// frames do the same per-behaviour work, so the ratio is what the pending calls add.
 void BM_FrameWithPendingCalls(benchmark::State& state) {
   Engine e{EngineConfig{}};
   e.NewScene("Bench");
+  std::vector<Ticker*> all;
   for (int i = 0; i < 10000; ++i) {
-    auto& c = GameObject::Create("O").AddComponent<Counter>();
+    auto& c = GameObject::Create("O").AddComponent<Ticker>();
     if (state.range(0)) c.Invoke("Tick", 3600.0f);
+    all.push_back(&c);
   }
   e.Frame(1.0 / 60);
+  const int before = all.front()->frames;
   for (auto _ : state) e.Frame(1.0 / 60);
+  if (all.front()->frames - before != int(state.iterations())) state.SkipWithError("Update did not run every frame");
 }
 BENCHMARK(BM_FrameWithPendingCalls)->Arg(0)->Arg(1);
 

@@ -1,5 +1,5 @@
 // The game's window on Mesa's software rasteriser under Xvfb, against the headless runner in the
-// same run: frames of free drive in the gameplay scene at 1280 x 720 (frames per wall second,
+// same run: frames of free drive (the race button held, steering) in the gameplay scene at 1280 x 720 (frames per wall second,
 // target >= 60; peak resident memory, target < 200 MB), and the time from starting the built
 // executable to its first frame on screen (target < 1 s). Every process is the real build/truckgame.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/support/GameProcess.h"
 #include "tests/e2e/window/XDisplay.h"
@@ -25,7 +26,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kSettle = 30;
-constexpr int kFrames = 600;
+// Several samples while the truck drives and turns (the view, the shadows and the terrain under
+// it change), rather than one long sample of a parked truck: the median is the figure, the
+// slowest sample is reported beside it.
+constexpr int kSamples = 5;
+constexpr int kFrames = 120;  // per sample
 
 enum class Runner { Headless, Offscreen, Window };
 
@@ -66,7 +71,8 @@ bool Ok(GameProcess& game, const json& request, std::string& error) {
 }
 
 struct FrameRun {
-  double msPerFrame = 0;
+  double msPerFrame = 0;  // the median sample
+  double worstMsPerFrame = 0;
   double peakRssMb = 0;
   std::string error;
 };
@@ -84,9 +90,19 @@ FrameRun TimeFreeDrive(Runner r, const json& weather = nullptr) {
       (!weather.is_null() && !Ok(game, weather, run.error)) ||
       !Ok(game, {{"op", "step"}, {"frames", kSettle}}, run.error))
     return run;
-  const auto t0 = Clock::now();
-  if (!Ok(game, {{"op", "step"}, {"frames", kFrames}}, run.error)) return run;
-  run.msPerFrame = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kFrames;
+  if (!Ok(game, {{"op", "pointer"}, {"path", "/Canvas/GameDriveControlls/RaceButton"}, {"event", "down"}}, run.error))
+    return run;
+  std::vector<double> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    // Steer one way, then the other, so the drive stays on the hill and the view keeps turning.
+    if (!Ok(game, {{"op", "axis"}, {"name", "Horizontal"}, {"value", i % 2 ? -0.5 : 0.5}}, run.error)) return run;
+    const auto t0 = Clock::now();
+    if (!Ok(game, {{"op", "step"}, {"frames", kFrames}}, run.error)) return run;
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kFrames);
+  }
+  std::sort(samples.begin(), samples.end());
+  run.msPerFrame = samples[samples.size() / 2];
+  run.worstMsPerFrame = samples.back();
   run.peakRssMb = PeakRssMb(game.pid());
   game.Request({{"op", "quit"}});
   game.Wait(30s);
@@ -108,10 +124,11 @@ void GamePlayFramesWindowVsHeadless(benchmark::State& state) {
         state.SkipWithError(r->error.c_str());
         return;
       }
-    state.SetIterationTime(window.msPerFrame * kFrames / 1000.0);
+    state.SetIterationTime(window.msPerFrame * kFrames * kSamples / 1000.0);
   }
   state.counters["window_fps"] = 1000.0 / window.msPerFrame;
   state.counters["window_ms"] = window.msPerFrame;
+  state.counters["window_worst_fps"] = 1000.0 / window.worstMsPerFrame;
   state.counters["offscreen_ms"] = offscreen.msPerFrame;
   state.counters["headless_ms"] = headless.msPerFrame;
   state.counters["window_vs_headless"] = window.msPerFrame / headless.msPerFrame;

@@ -36,85 +36,101 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
              ValueKindName(arg) + " argument");
 }
 
-GameObject::MessageCache::Entry& GameObject::FillMessageCache(NameId method) {
-  if (cache_.version != componentsVersion_) {
-    cache_.version = componentsVersion_;
-    for (auto& e : cache_.entries) e.method = 0;
-  }
-  MessageCache::Entry& e = cache_.entries[cache_.next];
-  cache_.next = (cache_.next + 1) % MessageCache::kNames;
-  e.method = method;
-  e.count = 0;
-  for (auto& c : components_) {
-    if (c->destroying_ || !c->type_) continue;
-    const MethodInfo* m = c->type_->Method(method);
-    if (!m || m->isStatic) continue;
-    if (e.count == MessageCache::kReceivers) {
-      e.count = -1;
-      break;
-    }
-    e.receivers[e.count] = c.get();
-    e.invoke[e.count++] = m->invoke;
-  }
-  return e;
+namespace {
+
+using Thunk = bool (*)(Component*, const Value&, Value*);
+
+struct Target {
+  Component* c;
+  Thunk invoke;
+};
+
+// The receivers of recent (object, name) pairs, in one table for all objects: a send looks up one
+// slot instead of scanning every component's method table, and objects carry no cache of their
+// own. A slot is only trusted for the same object (its handle, unique over the object's life), the
+// same set of components (its components version) and the same name.
+struct ReceiverSlot {
+  static constexpr int kReceivers = 4;  // a name with more receivers is sent by the scan
+  uint64_t object = 0;  // handle id; 0 is no object
+  uint64_t version = 0;
+  NameId method = 0;
+  int count = 0;  // -1: more than kReceivers
+  Component* receivers[kReceivers];
+  Thunk invoke[kReceivers];
+};
+constexpr size_t kSlots = 1024;
+thread_local ReceiverSlot t_slots[kSlots];
+
+ReceiverSlot& SlotFor(uint64_t object, NameId method) {
+  const uint64_t h = (object ^ (uint64_t(method) << 40) ^ method) * 0x9E3779B97F4A7C15ull;
+  return t_slots[h >> 54];  // the top 10 bits
 }
 
+}  // namespace
+
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
-  MessageCache::Entry* entry = nullptr;
-  if (cache_.version == componentsVersion_)
-    for (auto& e : cache_.entries)
-      if (e.method == method) {
-        entry = &e;
+  const Handle self = handle();
+  ReceiverSlot& slot = SlotFor(self.id(), method);
+  if (slot.object != self.id() || slot.version != componentsVersion_ || slot.method != method) [[unlikely]] {
+    slot.object = self.id();
+    slot.version = componentsVersion_;
+    slot.method = method;
+    slot.count = 0;
+    for (auto& c : components_) {
+      if (c->destroying_ || !c->type_) continue;
+      const MethodInfo* m = c->type_->Method(method);
+      if (!m || m->isStatic) continue;
+      if (slot.count == ReceiverSlot::kReceivers) {
+        slot.count = -1;
         break;
       }
-  if (!entry) [[unlikely]]
-    entry = &FillMessageCache(method);
-  if (entry->count < 0) return SendMessageSlow(method, arg, requireReceiver);
-  const int receivers = entry->count;
-  if (receivers == 0) {
+      slot.receivers[slot.count] = c.get();
+      slot.invoke[slot.count++] = m->invoke;
+    }
+  }
+  if (slot.count == 1) {  // the usual case: nothing to copy, nothing runs after the receiver
+    Component* c = slot.receivers[0];
+    const Thunk invoke = slot.invoke[0];
+    bool ok = true;
+    Guarded(*c, method, [&] { ok = invoke(c, arg, nullptr); });
+    if (!ok) [[unlikely]]
+      ReportBadArgument(method, *c, arg);
+    return 1;
+  }
+  if (slot.count == 0) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
-  // A receiver may change this object's components (and so the cache); a fixed-size copy
-  // stays a few moves.
-  Component* targets[MessageCache::kReceivers];
-  bool (*thunks[MessageCache::kReceivers])(Component*, const Value&, Value*);
-  for (int k = 0; k < MessageCache::kReceivers; ++k) {
-    targets[k] = entry->receivers[k];
-    thunks[k] = entry->invoke[k];
-  }
-  const uint64_t version = componentsVersion_;
-  const Handle self = handle();
-  for (int i = 0; i < receivers; ++i) {
-    Component* c = targets[i];
-    if (i > 0) {
-      if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
-      if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
+  // The receivers are fixed before any is called (a receiver may add or destroy components, or
+  // send messages that reuse the slot): those added are not called, those destroyed are skipped.
+  auto deliver = [&](const Target* targets, int receivers) {
+    const uint64_t version = componentsVersion_;
+    for (int i = 0; i < receivers; ++i) {
+      Component* c = targets[i].c;
+      if (i > 0) {
+        if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
+        if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
+      }
+      bool ok = true;
+      Guarded(*c, method, [&] { ok = targets[i].invoke(c, arg, nullptr); });
+      if (!ok) [[unlikely]]
+        ReportBadArgument(method, *c, arg);
     }
-    bool ok = true;
-    Guarded(*c, method, [&] { ok = thunks[i](c, arg, nullptr); });
-    if (!ok) [[unlikely]]
-      ReportBadArgument(method, *c, arg);
+    return receivers;
+  };
+  if (slot.count > 0) {
+    Target targets[ReceiverSlot::kReceivers];
+    const int receivers = slot.count;
+    for (int k = 0; k < receivers; ++k) targets[k] = {slot.receivers[k], slot.invoke[k]};
+    return deliver(targets, receivers);
   }
-  return receivers;
-}
-
-int GameObject::SendMessageSlow(NameId method, const Value& arg, bool requireReceiver) {
-  int receivers = 0;
-  const Handle self = handle();
-  for (size_t i = 0; i < components_.size(); ++i) {  // by index: a receiver may add components
-    Component* c = components_[i].get();
+  std::vector<Target> targets;  // more receivers than a slot holds
+  for (auto& c : components_) {
     if (c->destroying_ || !c->type_) continue;
     const MethodInfo* m = c->type_->Method(method);
-    if (!m || m->isStatic) continue;
-    ++receivers;
-    bool ok = true;
-    Guarded(*c, method, [&] { ok = m->invoke(c, arg, nullptr); });
-    if (!ok) ReportBadArgument(method, *c, arg);
-    if (!Object::Resolve(self)) break;
+    if (m && !m->isStatic) targets.push_back({c.get(), m->invoke});
   }
-  if (receivers == 0 && requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
-  return receivers;
+  return deliver(targets.data(), int(targets.size()));
 }
 
 Scene* GameObject::scene() const {

@@ -86,25 +86,6 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
   Component& Attach(std::unique_ptr<Component> c);
-  int SendMessageSlow(NameId method, const Value& arg, bool requireReceiver);
-  // The receivers of the last few message names sent to this object, so names sent in turn
-  // (per-frame messages) skip the scan of every component's method table. All entries drop
-  // together when the components change.
-  struct MessageCache {
-    static constexpr int kNames = 4;
-    static constexpr int kReceivers = 4;  // a name with more receivers takes the slow path
-    struct Entry {
-      NameId method = 0;  // 0: unused (no method has id 0)
-      int count = 0;      // -1: more than kReceivers
-      Component* receivers[kReceivers];
-      bool (*invoke[kReceivers])(Component*, const Value&, Value*);  // each receiver's method thunk
-    };
-    uint64_t version = ~0ull;
-    unsigned next = 0;  // the entry a new name replaces, round robin
-    Entry entries[kNames];
-  };
-  MessageCache::Entry& FillMessageCache(NameId method);
-  MessageCache cache_;
   // Bumped whenever a component is added, starts being destroyed or is removed; a deleted
   // object's value is never read (the bump happens before deletion, checked by handle).
   uint64_t componentsVersion_ = 0;

@@ -13,7 +13,8 @@ void Transform::Changed() {
   ++version_;
   if (stale_) return;
   // Mark the subtree stale without recursion on the C++ stack; stale subtrees are skipped whole.
-  std::vector<const Transform*> todo{this};
+  thread_local std::vector<const Transform*> todo;
+  todo.assign(1, this);
   while (!todo.empty()) {
     const Transform* t = todo.back();
     todo.pop_back();
@@ -47,6 +48,12 @@ void Transform::Refresh() const {
     }
     t->stale_ = false;
   }
+}
+
+uint64_t Transform::VersionBelow(const Transform& ancestor) const {
+  uint64_t sum = 0;
+  for (const Transform* t = this; t && t != &ancestor; t = t->parent_) sum += t->version_;
+  return sum;
 }
 
 uint64_t Transform::version() const {

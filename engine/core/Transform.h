@@ -62,6 +62,9 @@ class Transform final : public Component {
 
   /// Bumped on every change of this transform or an ancestor; lets caches skip unchanged ones.
   uint64_t version() const;
+  /// The sum of the versions from this transform up to, not including, `ancestor`: changes with
+  /// any change between the two (it is version() minus the ancestor's), without refreshing world values.
+  uint64_t VersionBelow(const Transform& ancestor) const;
 
   static void reflect(Registry& r);
 

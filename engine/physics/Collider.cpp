@@ -22,6 +22,8 @@ void Collider::OnEnable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Add(*this);
 }
 
+void Collider::FieldsChanged() { PhysicsSystem::FieldsChanged(); }
+
 void Collider::OnDisable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(*this);
 }

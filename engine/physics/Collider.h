@@ -48,6 +48,10 @@ class Collider : public Component {
   /// False, with the reason, when the fields make no shape (a height field without a grid).
   virtual bool HasShape(std::string& /*why*/) const { return true; }
 
+  /// Tells physics that fields this body is built from were written (the registry's setters call
+  /// it; C++ code that writes them on a live body calls it too). Until then the body is not re-keyed.
+  void FieldsChanged();
+
   void OnEnable() override;
   void OnDisable() override;
 

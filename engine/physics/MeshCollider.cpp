@@ -51,6 +51,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
   triangles_ = std::move(triangles);
   primitive = ColliderPrimitive::Custom;
   ++meshVersion_;
+  FieldsChanged();
 }
 
 void MeshCollider::MeshData(std::vector<Vec3>& pts, std::vector<uint32_t>& idx) const {

@@ -76,6 +76,8 @@ struct PhysicsSystem::BodyRec {
   bool hasConcave = false;
   uint64_t key = 0;
   uint64_t wheelKey = 0;
+  uint64_t relativeKey = 0;  // Main: where the colliders and wheels sit under the body, as last keyed
+  uint64_t layerKey = 0;     // the objects' layers, as last keyed (a public field of the object)
   uint64_t version = kUnsynced;  // the anchor Transform's version as last pushed or written
   Vec3 scale{1.0f};              // the anchor's lossy scale when built
   bool kinematic = false;
@@ -107,6 +109,10 @@ struct PhysicsSystem::Impl {
   std::vector<WheelCollider*> wheels;
   std::unordered_map<const Transform*, Rigidbody*> rbAt;
   bool dirty = true;
+  // Field writes to colliders, bodies and wheels, counted; the bodies' keys are taken again only
+  // when this moved since the last check, so an unchanged scene pays nothing for its fields.
+  uint64_t fieldWrites = 0;
+  uint64_t fieldWritesChecked = 0;
 
   std::vector<std::unique_ptr<BodyRec>> recs;
   std::unordered_map<const Component*, BodyRec*> recOf;
@@ -172,12 +178,10 @@ struct PhysicsSystem::Impl {
 
   static uint64_t KeyOf(BodyRec::Kind kind, const Rigidbody* rb, const std::vector<Collider*>& cols) {
     uint64_t h = Mix(kHashSeed, kind);
-    uint64_t base = 0;
     bool concave = false;
     if (rb) {
       h = Mix(Mix(Mix(Mix(h, rb->mass), rb->drag), rb->angularDrag), rb->centerOfMass);
       h = Mix(h, LayerOf(rb->gameObject()));
-      base = rb->transform().version();
     }
     for (const Collider* c : cols) {
       if (!c) {
@@ -186,7 +190,7 @@ struct PhysicsSystem::Impl {
       }
       h = Mix(Mix(Mix(Mix(h, c), c->ShapeHash()), c->isTrigger), LayerOf(c->gameObject()));
       // Relative to the body: the sum of the versions between the collider and the body.
-      if (rb) h = Mix(h, c->transform().version() - base);
+      if (rb) h = Mix(h, c->transform().VersionBelow(rb->transform()));
       concave = concave || c->IsConcave();
     }
     // A mesh stays out of a body that moves under physics; switching that needs a rebuild.
@@ -197,7 +201,6 @@ struct PhysicsSystem::Impl {
   static uint64_t WheelKey(const Rigidbody* rb, const std::vector<WheelCollider*>& ws) {
     uint64_t h = kHashSeed;
     if (!rb) return h;
-    const uint64_t base = rb->transform().version();
     for (const WheelCollider* w : ws) {
       if (!w) {
         h = Mix(h, 0);
@@ -205,18 +208,46 @@ struct PhysicsSystem::Impl {
       }
       h = Mix(Mix(Mix(Mix(h, w), w->radius), w->center), w->suspensionDistance);
       h = Mix(Mix(Mix(Mix(h, w->spring), w->damper), w->frictionSlip), w->rollInfluence);
-      h = Mix(h, w->transform().version() - base);
+      h = Mix(h, w->transform().VersionBelow(rb->transform()));
     }
     return h;
   }
 
-  bool NeedsRegroup() const {
+  // What moves a Main body's colliders or wheels relative to it: the versions between them and the
+  // body. Integer sums up the parent chain, so a body moving as a whole (every step) costs no
+  // refresh of its children's world poses.
+  // GameObject::layer is written directly; comparing the few layers a body is made of is a handful
+  // of loads.
+  static uint64_t LayerKeyOf(const BodyRec& rec) {
+    uint64_t h = rec.rb ? LayerOf(rec.rb->gameObject()) : 0;
+    for (const Collider* c : rec.colliders) h = h * 33 + (c ? LayerOf(c->gameObject()) + 1 : 0);
+    return h;
+  }
+
+  static uint64_t RelativeKeyOf(const BodyRec& rec) {
+    uint64_t h = kHashSeed;
+    const Transform& body = rec.rb->transform();
+    for (const Collider* c : rec.colliders) h = Mix(h, c ? c->transform().VersionBelow(body) : 0);
+    for (const WheelCollider* w : rec.wheels) h = Mix(h, w ? w->transform().VersionBelow(body) : 0);
+    return h;
+  }
+
+  bool NeedsRegroup() {
     if (dirty) return true;
+    // Adding, removing, enabling and hiding set `dirty`; fields written since the last check re-key
+    // every body; otherwise only what moved relative to a body is looked at.
+    const bool fieldsWritten = fieldWrites != fieldWritesChecked;
+    fieldWritesChecked = fieldWrites;
     for (const auto& r : recs) {
       const BodyRec& rec = *r;
-      if (!rec.Complete()) return true;
-      if (KeyOf(rec.kind, rec.rb, rec.colliders) != rec.key) return true;
-      if (rec.kind == BodyRec::Kind::Main && WheelKey(rec.rb, rec.wheels) != rec.wheelKey) return true;
+      if (fieldsWritten) {
+        if (!rec.Complete()) return true;
+        if (KeyOf(rec.kind, rec.rb, rec.colliders) != rec.key) return true;
+        if (rec.kind == BodyRec::Kind::Main && WheelKey(rec.rb, rec.wheels) != rec.wheelKey) return true;
+      } else if (LayerKeyOf(rec) != rec.layerKey ||
+                 (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey)) {
+        return true;
+      }
       const Transform& anchor = rec.anchor();
       if (anchor.version() != rec.version) {
         // A static collider moved under a rigid body, or the anchor's scale changed.
@@ -294,6 +325,8 @@ struct PhysicsSystem::Impl {
     }
 
     rec.key = KeyOf(rec.kind, rec.rb, rec.colliders);
+    if (main) rec.relativeKey = RelativeKeyOf(rec);
+    rec.layerKey = LayerKeyOf(rec);
     rec.version = anchor.version();
     rec.scale = anchor.GetLossyScale();
     if (kids.empty() && !main) return;
@@ -360,6 +393,7 @@ struct PhysicsSystem::Impl {
     rec.vehicle = {};
     for (WheelCollider* w : rec.wheels) w->attached_ = false;
     rec.wheelKey = WheelKey(rec.rb, rec.wheels);
+    rec.relativeKey = RelativeKeyOf(rec);
     if (!rec.id || rec.wheels.empty()) return;
     const bool wasKinematic = world.GetType(rec.id) == BodyType::Kinematic;
     if (wasKinematic) world.SetType(rec.id, BodyType::Dynamic);
@@ -394,6 +428,7 @@ struct PhysicsSystem::Impl {
 
   void Regroup() {
     dirty = false;
+    fieldWritesChecked = fieldWrites;
     struct Want {
       BodyRec::Kind kind;
       Rigidbody* rb = nullptr;
@@ -704,6 +739,10 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem* PhysicsSystem::Current() { return g_current; }
+
+void PhysicsSystem::FieldsChanged() {
+  if (g_current) ++g_current->impl_->fieldWrites;
+}
 
 void PhysicsSystem::OnShutdown() { impl_->hovered = nullptr; }
 

@@ -63,6 +63,9 @@ class PhysicsSystem final : public System {
   phys::VehicleId VehicleOf(const Rigidbody& body);
   int bodyCount() const;
 
+  /// A field of some collider, rigid body or wheel was written: the next sync re-keys every body.
+  static void FieldsChanged();
+
   // Called by the components as they are enabled and disabled.
   void Add(Collider& c);
   void Remove(Collider& c);

@@ -58,6 +58,8 @@ void Rigidbody::OnEnable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Add(*this);
 }
 
+void Rigidbody::FieldsChanged() { PhysicsSystem::FieldsChanged(); }
+
 void Rigidbody::OnDisable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(*this);
 }

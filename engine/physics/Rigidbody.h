@@ -39,6 +39,10 @@ class Rigidbody final : public Component {
   void MoveRotation(const Quat& rotation);
   bool IsSleeping() const;
 
+  /// Tells physics that fields this body is built from were written (the registry's setters call
+  /// it; C++ code that writes them on a live body calls it too). Until then the body is not re-keyed.
+  void FieldsChanged();
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -13,6 +13,7 @@ void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heigh
   rows_ = rows;
   heights_ = std::move(heights);
   ++gridVersion_;
+  FieldsChanged();
 }
 
 float TerrainCollider::HeightAt(float x, float z) const {

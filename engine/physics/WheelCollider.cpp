@@ -30,6 +30,8 @@ void WheelCollider::OnEnable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Add(*this);
 }
 
+void WheelCollider::FieldsChanged() { PhysicsSystem::FieldsChanged(); }
+
 void WheelCollider::OnDisable() {
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(*this);
   attached_ = false;

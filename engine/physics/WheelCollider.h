@@ -40,6 +40,10 @@ class WheelCollider final : public Component {
   /// True while the wheel is part of a vehicle in the physics world.
   bool attached() const { return attached_; }
 
+  /// Tells physics that fields this body is built from were written (the registry's setters call
+  /// it; C++ code that writes them on a live body calls it too). Until then the body is not re-keyed.
+  void FieldsChanged();
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -184,7 +184,11 @@ class TypeBuilder {
     FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.get = [member](const void* self) { return Codec<M>::Write(reflect_detail::Cast<void, T>(self)->*member); };
     f.set = [member](void* self, const json& j, RefResolver& refs, std::string& e) {
-      return Codec<M>::Read(j, reflect_detail::Cast<void, T>(self)->*member, refs, e);
+      T* object = reflect_detail::Cast<void, T>(self);
+      if (!Codec<M>::Read(j, object->*member, refs, e)) return false;
+      // Types that cache what their fields build (physics bodies) are told of each write.
+      if constexpr (requires { object->FieldsChanged(); }) object->FieldsChanged();
+      return true;
     };
     if constexpr (kCodecRemaps<M>)
       f.remap = [member](void* self, const RemapFn& fn) { Codec<M>::Remap(reflect_detail::Cast<void, T>(self)->*member, fn); };
@@ -203,7 +207,9 @@ class TypeBuilder {
       f.set = [set](void* self, const json& j, RefResolver& refs, std::string& e) {
         M v{};
         if (!Codec<M>::Read(j, v, refs, e)) return false;
-        set(*reflect_detail::Cast<void, T>(self), v);
+        T* object = reflect_detail::Cast<void, T>(self);
+        set(*object, v);
+        if constexpr (requires { object->FieldsChanged(); }) object->FieldsChanged();
         return true;
       };
     info_.ownFields_.push_back(std::move(f));

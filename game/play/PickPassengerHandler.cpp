@@ -55,6 +55,7 @@ void PickPassengerHandler::FreezeVehicle(bool frozen) {
   if (auto* body = gp.SelectedRickShaw->GetComponent<eng::Rigidbody>()) {
     body->isKinematic = frozen;
     body->useGravity = !frozen;
+    body->FieldsChanged();
   }
 }
 

@@ -1,4 +1,5 @@
-// Messages by name: the receivers each object remembers, and sends that allocate nothing.
+// Messages by name: each send reaches the receivers the object has at that moment, and sends
+// allocate nothing.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -44,7 +45,7 @@ TEST_F(EngineTest, SendsByTextAllocateNothing) {
   auto& o = Make("A");
   o.AddComponent<Bystander>();
   Tally& t = o.AddComponent<Tally>();
-  o.SendMessage("ReceiveALongerMessageName");  // the first send of a name fills the object's cache
+  o.SendMessage("ReceiveALongerMessageName");
   o.SendMessage("B");
   testsupport_alloc::Begin();
   int delivered = 0;
@@ -60,8 +61,7 @@ TEST_F(EngineTest, SendsByTextAllocateNothing) {
   EXPECT_EQ(t.b, 101);
 }
 
-// More names in turn than an object remembers, with components added and removed between
-// rounds: every send reaches exactly the receivers the object has at that moment.
+// Many names in turn, with components added and removed between rounds: every send reaches exactly the receivers the object has at that moment.
 TEST_F(EngineTest, NamesInTurnFollowComponentChanges) {
   auto& o = Make("A");
   for (int i = 0; i < 10; ++i) o.AddComponent<Bystander>();
@@ -81,19 +81,22 @@ TEST_F(EngineTest, NamesInTurnFollowComponentChanges) {
   EXPECT_EQ((std::vector<int>{second.a, second.b, second.c, second.d, second.e}), (std::vector<int>{4, 2, 4, 2, 2}));
 }
 
+// More receivers than the table of recent sends holds for one name (four).
 TEST_F(EngineTest, ANameWithManyReceiversReachesAll) {
   auto& o = Make("A");
   std::vector<Tally*> all;
-  for (int i = 0; i < 6; ++i) all.push_back(&o.AddComponent<Tally>());
-  EXPECT_EQ(o.SendMessage("A"), 6);
-  EXPECT_EQ(o.SendMessage("B"), 6);
-  EXPECT_EQ(o.SendMessage("A"), 6);
+  for (int i = 0; i < 10; ++i) all.push_back(&o.AddComponent<Tally>());
+  EXPECT_EQ(o.SendMessage("A"), 10);
+  EXPECT_EQ(o.SendMessage("B"), 10);
+  EXPECT_EQ(o.SendMessage("A"), 10);
   for (Tally* t : all) EXPECT_EQ(t->a, 2);
-  Destroy(all[2]);  // at the end of the frame; until then it still receives
-  EXPECT_EQ(o.SendMessage("A"), 6);
+  Destroy(all[9]);  // at the end of the frame; until then it still receives
+  EXPECT_EQ(o.SendMessage("A"), 10);
+  EXPECT_EQ(all[9]->a, 3);
   Frame();
-  EXPECT_EQ(o.SendMessage("A"), 5);
+  EXPECT_EQ(o.SendMessage("A"), 9);
   EXPECT_EQ(all[0]->a, 4);
+  EXPECT_EQ(all[8]->a, 4);
 }
 
 // Lookups on this thread while another interns new names: every name keeps its id and text

@@ -1,8 +1,11 @@
 // Rigid bodies as components: their switches, teleports from code, and bodies made of child colliders.
+#include <functional>
+
 #include "engine/core/Automation.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/RegistryFields.h"
 
 namespace {
 
@@ -227,3 +230,68 @@ TEST_F(PhysicsScene, AHiddenBodyLeavesTheWorldAndComesBackAtRest) {
 }
 
 }  // namespace
+
+// Bodies are keyed once and keyed again only when told of a change: a field written through the
+// registry (scene data, automation `set`), a field written from C++ and reported, or a collider
+// moved relative to its rigid body. A ray straight down at x = 1.5 meets a box only once it is
+// wider than 3 m.
+TEST_F(PhysicsScene, AColliderIsRebuiltWhenItsFieldsAreWrittenOrItMovesUnderItsBody) {
+  struct Case {
+    const char* how;
+    bool underBody;
+    std::function<void(BoxCollider&)> widen;
+  };
+  const std::vector<Case> cases = {
+      {"through the registry", false,
+       [](BoxCollider& b) {
+         std::string error;
+         ASSERT_TRUE(testsupport::SetField(b, "size", json::array({4, 1, 1}), error)) << error;
+       }},
+      {"from C++, reported", false,
+       [](BoxCollider& b) {
+         b.size = {4, 1, 1};
+         b.FieldsChanged();
+       }},
+      {"the centre through the registry, under a rigid body", true,
+       [](BoxCollider& b) {
+         std::string error;
+         ASSERT_TRUE(testsupport::SetField(b, "center", json::array({1.5, 0, 0}), error)) << error;
+       }},
+      {"moved under its rigid body", true, [](BoxCollider& b) { b.transform().SetLocalPosition({1.5f, 0, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    engine.NewScene(c.how);
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().SetPosition({0, 1, 0});
+    if (c.underBody) {
+      auto& rb = holder.AddComponent<Rigidbody>();
+      rb.isKinematic = true;
+    }
+    GameObject& child = GameObject::Create("Box", &holder.transform());
+    auto& box = child.AddComponent<BoxCollider>();
+    box.size = {1, 1, 1};
+    Step();
+    const int bodies = physics().bodyCount();
+    EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, 10.0f));
+    c.widen(box);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    EXPECT_EQ(physics().bodyCount(), bodies) << "rebuilt in place, not added";
+  }
+
+  // The object's layer is a plain field written from anywhere: rays filter by the new one at once.
+  SCOPED_TRACE("the layer");
+  engine.NewScene("Layer");
+  GameObject& box = GameObject::Create("Box");
+  box.AddComponent<BoxCollider>();
+  Step();
+  const int notLayer5 = ~(1 << 5);
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  box.layer = 5;
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 5));
+}

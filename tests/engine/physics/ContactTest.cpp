@@ -124,6 +124,7 @@ TEST_F(Contacts, ChangingAColliderWhileInsideDoesNotEndTheContact) {
   ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
   gate->GetComponent<BoxCollider>()->size = Vec3(3.0f);  // rebuilds the gate's body
   ball->GetComponent<SphereCollider>()->radius = 0.3f;   // and the ball's
+  ball->GetComponent<SphereCollider>()->FieldsChanged();
   Step(5);
   EXPECT_EQ(gateLog->lines.size(), 1u);
   EXPECT_EQ(ballLog->lines.size(), 1u);

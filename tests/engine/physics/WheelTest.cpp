@@ -115,7 +115,10 @@ TEST_F(Wheels, AKinematicOrLiftedCarHasNoGroundAndFullyExtendedSuspension) {
 TEST_F(Wheels, ChangingAWheelRebuildsTheVehicle) {
   Step(100);
   const float before = car->transform().GetPosition().y;
-  for (WheelCollider* w : wheel) w->suspensionDistance = 0.6f;
+  for (WheelCollider* w : wheel) {
+    w->suspensionDistance = 0.6f;
+    w->FieldsChanged();  // a write from C++ to a live wheel is reported
+  }
   Step(150);
   // Longer springs at the same stiffness hold the body higher by the extra length.
   EXPECT_NEAR(car->transform().GetPosition().y - before, 0.25f, 0.01f);
