@@ -18,7 +18,8 @@ from .looks import PANEL, DIM, GREEN, BLUE, GREY, GOLD, RED, ORANGE
 
 ENV1_PRICE = 2000
 DIAMOND = [0.45, 0.85, 1.0, 1]
-BACKDROP = [0.04, 0.06, 0.09, 0.96]
+BACKDROP = [0.04, 0.06, 0.09, 1]
+WINDOW = [0.09, 0.11, 0.16, 1]
 
 # The store's items, by position: (id, name, consumable, coins or None, diamonds or None).
 PRODUCTS = [
@@ -130,7 +131,7 @@ def _price(name, y, colour, button_colour, binding):
     """A price and its buy button: the price label's object holds the button, so an item not sold
     in that currency loses both when the list hides the price."""
     return obj(name, [rect((0.5, 0), (0, y), (220, 52), pivot=(0.5, 0)), text("", 28, colour, "MiddleLeft")], [
-        obj("Icon", [rect((0, 0.5), (-18, 0), (22, 22)), image(colour, raycast=False)], rot=(0, 0, 45)),
+        obj("Icon", [rect((0, 0.5), (-30, 0), (22, 22)), image(colour, raycast=False)], rot=(0, 0, 45)),
         button("Buy", rect((1, 0.5), (0, 0), (100, 48), pivot=(1, 0.5)), "BUY", binding, button_colour, 22),
     ])
 
@@ -188,7 +189,7 @@ def gift_card(parent, gift_switch="/Store/GiftSwitch", name="GiftCard"):
              for t in range(len(TIERS))]
     gen = comp("RandomCardGiftGenerator", Buttons=[f"{me}/Window/Cards/Card{t}" for t in range(len(TIERS))],
                Tiers=TIERS, GiftMessageReceiver=gift_switch, Message="Close", DoneButton=f"{me}/Window/DoneButton")
-    window = obj("Window", [rect(size=(820, 560)), image(PANEL)], [
+    window = obj("Window", [rect(size=(820, 560)), image(WINDOW)], [
         label("Title", "PICK A CARD", 44, GOLD, r=rect((0.5, 1), (0, -26), (760, 60), pivot=(0.5, 1))),
         obj("Cards", [stretch()], cards),
         label("RandomCardResult", "", 28, WHITE, r=rect((0.5, 0), (0, 110), (760, 60), pivot=(0.5, 0))),
