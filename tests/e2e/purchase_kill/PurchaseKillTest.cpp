@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -85,6 +86,8 @@ TEST(PurchaseKill, CoinsAndItemsAlwaysMoveTogether) {
     EXPECT_GE(s.item8, before.item8) << "run " << run;
     before = s;
   }
+  std::printf("%d of 200 buyers killed while buying; last store: %d coin items, %d diamond items\n", killed,
+              before.item7, before.item8);
   // The kills landed while buying, not before or after it.
   EXPECT_GT(killed, 190);
   EXPECT_GT(before.item7, 0);
