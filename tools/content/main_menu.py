@@ -134,7 +134,7 @@ def rate_us_dialogue():
 
 
 def showroom_with_worlds():
-    """The showroom, with the button to the environment panel beside its back button."""
+    """The showroom, with the button to the environment panel at its bottom left."""
     showroom = panels.showroom_panel(CANVAS, STAGE, CANVAS + "/BlackOut", CANVAS + "/Loading", CANVAS + "/LevelSelection",
                                      CANVAS + "/MainMenuPanel", "/GameSounds", name="BusSelection")
     showroom["children"].append(store_panels.env_button())
