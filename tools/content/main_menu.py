@@ -5,8 +5,8 @@
 
 One scene, many panels: each panel below has one function, and main_menu_scene() puts them under
 the canvas. The showroom (BusSelection), task list (LevelSelection) and environment panels
-(EnvSelection, EnvironmentSelection) are the garage and task-list scripts' to fill; here they are
-empty panels with the names MainMenu refers to.
+(EnvSelection, EnvironmentSelection), the store and the gift card come from truck/panels.py and
+truck/store_panels.py.
 
     /MenuController   MainMenu (references every panel), MainMenuHandler, FullScreenOption, SocailManager
     /GameSounds       the menu's sound object: its audio source (muted by the loading panel) and the click
@@ -15,9 +15,12 @@ empty panels with the names MainMenu refers to.
     /MainCamera       clears the screen; the audio listener
     /ShowroomStage    the showroom vehicles on their turntables, and jeepCam, the showroom camera
                       (hidden until Play) (truck/panels.py)
+    /Store            ProductsPurchaseHandler (the store's items) and the store, gift-card and
+                      environment-panel switches (truck/store_panels.py)
     /BackKey          MainMenuBackHandler: the back key opens the exit dialogue
     /Canvas           MainMenuPanel, SettingController, BusSelection, LevelSelection, EnvSelection,
-                      EnvironmentSelection, BlackOut, Loading, LoadError, RateUsDialogue
+                      EnvironmentSelection, StoreScreen, GiftCard, BlackOut, Loading, LoadError,
+                      RateUsDialogue
 """
 import os
 import sys
@@ -29,6 +32,7 @@ from truck.frontend import (BLUE, DIM, GOLD, GREEN, GREY, ORANGE, PANEL, RED, WH
                             button, canvas, comp, image, label, load_error, obj, pulse, rect, stretch, ui_camera)
 
 from truck import panels  # noqa: E402  (the showroom, the task list, the exit dialogue)
+from truck import store_panels  # noqa: E402  (the environment panels, the store, the gift card)
 
 MENU = "/MenuController"
 STAGE = "/ShowroomStage"
@@ -69,6 +73,7 @@ def main_menu_panel():
             small("PromotionButton", 240, "TRUCK 2", menu("GamePromotionLink", string=PROMOTION_LINK), BLUE),
             small("QuitButton", 480, "QUIT", bind(MENU, "SocailManager", "quitGame"), RED),
         ]),
+        store_panels.store_button(),
     ])
 
 
@@ -128,6 +133,14 @@ def rate_us_dialogue():
     ], active=False)
 
 
+def showroom_with_worlds():
+    """The showroom, with the button to the environment panel at its bottom left."""
+    showroom = panels.showroom_panel(CANVAS, STAGE, CANVAS + "/BlackOut", CANVAS + "/Loading", CANVAS + "/LevelSelection",
+                                     CANVAS + "/MainMenuPanel", "/GameSounds", name="BusSelection")
+    showroom["children"].append(store_panels.env_button())
+    return showroom
+
+
 def main_menu_scene():
     return {"objects": [
         obj("MenuController", [
@@ -145,16 +158,18 @@ def main_menu_scene():
         # Behind the menu, the showroom vehicle on its turntable, seen from the showroom viewpoint.
         ui_camera(pos=(7.5, 3.4, 8.5), rot=(12, 200, 0)),
         panels.showroom_stage(STAGE[1:], camera_shown=False),
+        store_panels.switches("Store", CANVAS, CANVAS + "/BlackOut", CANVAS + "/BusSelection"),
         obj("BackKey", [comp("MainMenuBackHandler", ExitDialogue=CANVAS + "/ExitDialogue")]),
         canvas("Canvas", [
             main_menu_panel(),
             settings_panel(),
-            panels.showroom_panel(CANVAS, STAGE, CANVAS + "/BlackOut", CANVAS + "/Loading", CANVAS + "/LevelSelection",
-                                  CANVAS + "/MainMenuPanel", "/GameSounds", name="BusSelection"),
+            showroom_with_worlds(),
             panels.task_list_panel(CANVAS, CANVAS + "/BusSelection", CANVAS + "/Loading", CANVAS + "/BlackOut",
                                    "/GameSounds", name="LevelSelection"),
-            placeholder_panel("EnvSelection", "ENVIRONMENT"),
-            placeholder_panel("EnvironmentSelection", "CHOOSE THE WORLD"),
+            store_panels.env_panel(CANVAS, CANVAS + "/BusSelection", CANVAS + "/Loading", CANVAS + "/BlackOut"),
+            store_panels.env_dialog(CANVAS, CANVAS + "/LevelSelection", CANVAS + "/Loading"),
+            store_panels.store_panel(CANVAS),
+            store_panels.gift_card(CANVAS),
             black_out(),
             loading_panel(),
             load_error(CANVAS + "/Loading"),
