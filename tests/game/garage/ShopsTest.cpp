@@ -70,7 +70,7 @@ class Shops : public PanelScene {
   void Refuse(const std::string& key) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+    const std::string sql = "CREATE TRIGGER \"refuse " + key + "\" BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
                             "' BEGIN SELECT RAISE(ABORT, 'disk says no'); END";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
@@ -291,6 +291,29 @@ TEST_F(Shops, RefusingAnAccessoryClearsEveryToggleForOneFrame) {
   EXPECT_EQ(AccessoriesShown(0), (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(Pref("TotalCoins"), 800);
   EXPECT_EQ(Pref("0AssetNum"), 0);
+}
+
+TEST_F(Shops, APaintOrAccessoryPurchaseTheStoreRefusesTakesNoCoinsAndAppliesNothing) {
+  OpenShowroom({{"TotalCoins", 1000}});
+  const eng::Color before = Body(0);
+  Refuse("0JeepColor9");
+  Press(kPanel + "/PaintButton");
+  Press(kPaint + "/Items/Colour9");
+  Press(kPanel + "/PaintDialog/Window/Buttons/YesButton");
+  EXPECT_EQ(Pref("TotalCoins"), 1000);
+  EXPECT_EQ(Label(kPanel + "/CoinBox/Coins"), "1000");
+  EXPECT_EQ(Body(0), before) << "an unpaid colour is not applied";
+  EXPECT_TRUE(Shown(kPaint + "/Items/Colour9/LockIcon"));
+
+  Refuse("0JeepAssets3");
+  Press(kPanel + "/ExtrasButton");
+  Press(kExtras + "/Items/Extra3");
+  Press(kPanel + "/ExtrasDialog/Window/Buttons/YesButton");
+  EXPECT_EQ(Pref("TotalCoins"), 1000);
+  EXPECT_FALSE(Shown(kPanel + "/ExtrasDialog"));
+  EXPECT_EQ(Pref("0AssetNum"), 0) << "an unpaid accessory is not saved as chosen";
+  EXPECT_EQ(AccessoriesShown(0), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(Toggles(), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(Shops, APurchaseRestartedIntoStaysBoughtAndTheChoicesStaySaved) {
