@@ -9,6 +9,6 @@ void VehicleWheelsController::Start() {
 void VehicleWheelsController::reflect(eng::Registry& r) {
   using T = VehicleWheelsController;
   using Self = T;
-  r.Component<Self>("VehicleWheelsController").Base<eng::Behaviour>() TRUCK_FIELDS(wheelCamera);
+  r.Component<Self>("VehicleWheelsController").Base<eng::Behaviour>() TRUCK_FIELDS(wheelCamera, Wheel_FL, Wheel_FR, Wheel_RR, Wheel_RL);
 }
 TRUCK_REFLECT(VehicleWheelsController);

@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import CONTROLLER, GAMEPLAY  # noqa: E402
-from truck import encounters, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
+from truck import dressing, encounters, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
@@ -156,7 +156,9 @@ def gameplay_scene():
         ], [
             obj("MainCamera", [comp("AudioListener")]),
         ], pos=(0, 5, -60), rot=(12, 0, 0), tag="MainCamera"),
-        obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=hud.vehicle_overrides()) for v in VEHICLES]),
+        obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=hud.vehicle_overrides(),
+                                        children=[dressing.vehicle_dressing(i, "/WheelSets")]) for i, v in enumerate(VEHICLES)]),
+        dressing.wheel_sets(),
         obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
         obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
@@ -198,7 +200,10 @@ def build(out):
         write(f"prefabs/cargo/{name}.json", vehicles.cargo_prefab(name, kind, count),
               f"Cargo group: {count} items, counted by the level controller.")
     for i, v in enumerate(VEHICLES):
-        write(f"prefabs/vehicles/{v[0]}.json", vehicles.vehicle_prefab(i, *v), f"Vehicle {i} of the showroom order.")
+        write(f"prefabs/vehicles/{v[0]}.json", dressing.paintable(vehicles.vehicle_prefab(i, *v), i),
+              f"Vehicle {i} of the showroom order.")
+        write(f"materials/{dressing.body_material(i)}.json", dressing.body_material_file(i),
+              f"Vehicle {i}'s body: the paint shop recolours it for the rest of the run.")
     write("scenes/GamePlay.json", gameplay_scene(), "The gameplay scene: every task, vehicle and HUD panel.")
 
 

@@ -11,13 +11,14 @@ same panel works in the main-menu scene and in the test scenes (tests/fixtures/f
     exit_dialog(...)              UI: an exit dialogue template (hidden; its back handler copies it)
     level_selection_list(...)     UI: SelectionUI with the lock rule of "lockFrom"
 
-The paint, wheel and accessory shops are not built yet: the showroom has no buttons for them
-(BusSelection skips a customise button that is not set), so nothing on screen does nothing.
+The paint, wheel and accessory shops (truck/shops.py) are panels of the showroom; what they dress
+the vehicles with is in truck/dressing.py.
 """
 from scenelib import obj, comp, place, bind
 from scenelib.ui import rect, stretch, image, label, button, text, WHITE
 from .looks import PANEL, DIM, GREEN, BLUE, GREY, GOLD, RED, ORANGE, panel_window
 from .vehicles import VEHICLES
+from . import dressing, shops
 
 # Vehicle prices in coins, by vehicle index; vehicle 0 is free (unlocked in the scene).
 VEHICLE_PRICES = [0, 1500, 3000, 4500]
@@ -42,23 +43,32 @@ def showroom_stage(name="ShowroomStage", camera_shown=True):
         base = f"/{name}/Vehicles/{vname}"
         lock = comp("VehicleLockController", price=VEHICLE_PRICES[i], islocked=VEHICLE_PRICES[i] > 0,
                     prefix=VEHICLE_LOCK_PREFIX, id=0, jeepNumer=i, LockIcon=f"{base}/LockBadge")
-        vehicles.append(obj(vname, [lock, comp("VehicleWheelsController", wheelCamera=f"{base}/WheelCamera")], [
+        model = f"{base}/Turntable/Model"
+        wheels = dressing.wheel_paths(model)
+        vehicles.append(obj(vname, [lock, comp("VehicleWheelsController", wheelCamera=f"{base}/WheelCamera",
+                                               Wheel_FL=wheels["WheelFL"], Wheel_FR=wheels["WheelFR"],
+                                               Wheel_RR=wheels["WheelRR"], Wheel_RL=wheels["WheelRL"]),
+                                    comp("JeepAssetsImplementation", JeepAssets=dressing.accessory_paths(model))], [
             obj("CameraPoint", pos=(7.5, 3.4, 8.5), rot=(14, 221, 0)),
             obj("Turntable", [comp("MeshRenderer", mesh={"kind": "cylinder", "size": [8.5, 0.16, 8.5]},
                                    material={"name": "Turntable", "color": [0.45, 0.47, 0.52, 1]}),
                               comp("Turntable", degreesPerSecond=18)], [
                 place(f"prefabs/vehicles/{v[0]}.json", name="Model", pos=(0, 0.08, 0),
-                      overrides={"": {"components": {"Rigidbody": {"isKinematic": True, "useGravity": False}}}}),
+                      overrides={"": {"components": {"Rigidbody": {"isKinematic": True, "useGravity": False}}}},
+                      children=[dressing.vehicle_dressing(i)]),
             ]),
             obj("LockBadge", [comp("MeshRenderer", mesh={"kind": "box", "size": [0.6, 0.7, 0.2]},
                                    material={"name": "LockBadge", "color": ORANGE})], pos=(0, 3.8, 0),
                 active=VEHICLE_PRICES[i] > 0),
-            obj("WheelCamera", pos=(2.5, 0.6, 2.0), active=False),
+            # The wheel shop's view: low beside the vehicle, the wheels passing as the turntable turns.
+            obj("WheelCamera", [comp("Camera", fieldOfView=40, depth=2, backgroundColor=[0.1, 0.12, 0.16, 1])],
+                pos=(12.0, 2.5, 0), rot=(13, 270, 0), active=False),
         ], active=i == 0))
     return obj(name, children=[
         obj("Floor", [comp("MeshRenderer", mesh={"kind": "box", "size": [60, 0.2, 60]},
                            material={"name": "ShowroomFloor", "color": [0.11, 0.12, 0.15, 1]})], pos=(0, -0.1, 0)),
         obj("Vehicles", children=vehicles),
+        dressing.wheel_sets(),
         obj("ShowroomLight", [comp("Light", type="Directional", intensity=1.2, shadows="Soft"),
                               comp("SceneRenderSettings", ambientLight=[0.5, 0.52, 0.58, 1])], rot=(45, -40, 0)),
         obj("ShowroomCamera", [comp("Camera", fieldOfView=45, depth=1, backgroundColor=[0.1, 0.12, 0.16, 1]),
@@ -105,7 +115,9 @@ def showroom_panel(parent, stage, black_out, loading_spin, task_list, main_menu,
         Vehicles=[f"{stage}/Vehicles/Vehicle{i}" for i in range(len(VEHICLES))],
         SelectBtn=f"{me}/SelectButton", VehicleLockIcon=f"{me}/LockedBadge",
         AreYouSureDialog=f"{me}/AreYouSureDialog", NotEnoughCoinsDialog=f"{me}/NotEnoughCoinsDialog",
-        NextVehicleBtn=f"{me}/NextVehicle", PrevVehicleBtn=f"{me}/PrevVehicle", cam=f"{stage}/ShowroomCamera")
+        NextVehicleBtn=f"{me}/NextVehicle", PrevVehicleBtn=f"{me}/PrevVehicle", cam=f"{stage}/ShowroomCamera",
+        VehicleAssets=f"{me}/ExtrasShop", VehicleColors=f"{me}/PaintShop", VehicleWheels=f"{me}/WheelShop",
+        ColorButton=f"{me}/PaintButton", StickerButton=f"{me}/ExtrasButton", WheelButton=f"{me}/WheelsButton")
     return obj(name, [stretch(), comp("BusSelection", **fields)], [
         label("Title", "SHOWROOM", 44, WHITE, r=rect((0.5, 1), (0, -24), (600, 60), pivot=(0.5, 1))),
         button("BackButton", rect((0, 1), (24, -20), (150, 60), pivot=(0, 1)), "BACK", showroom("Close"), GREY, 26),
@@ -115,6 +127,9 @@ def showroom_panel(parent, stage, black_out, loading_spin, task_list, main_menu,
         button("PrevVehicle", rect((0, 0.5), (40, 0), (90, 120), pivot=(0, 0.5)), "<", showroom("PrevVehicle"), BLUE, 60),
         button("NextVehicle", rect((1, 0.5), (-40, 0), (90, 120), pivot=(1, 0.5)), ">", showroom("NextVehicle"), BLUE, 60),
         select,
+        *shops.open_buttons(me),
+        *shops.panels(me, stage, len(VEHICLES)),
+        *shops.dialogs(me),
         _dialog("AreYouSureDialog", "BUY THIS TRUCK?", "The price is on the button.",
                 [("YesButton", "YES", showroom("YesClick"), GREEN), ("NoButton", "NO", showroom("NoClick"), GREY)]),
         _dialog("NotEnoughCoinsDialog", "NOT ENOUGH COINS", "Finish tasks to earn more coins.",

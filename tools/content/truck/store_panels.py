@@ -109,7 +109,7 @@ def env_panel(parent, showroom, loading, black_out, name="EnvSelection"):
 
 def env_button(switch="/Store/EnvSwitch"):
     """The showroom's button to the environment panel."""
-    return button("WorldsButton", rect((0, 0), (24, 40), (200, 64), pivot=(0, 0)), "WORLDS",
+    return button("WorldsButton", rect((1, 0), (-24, 40), (200, 64), pivot=(1, 0)), "WORLDS",
                   bind(switch, "PanelSwitch", "Open"), BLUE, 26)
 
 

@@ -1,0 +1,181 @@
+// Through the real executable with real frames: buy vehicle 1, paint it, fit a wheel set and an
+// accessory, drive it into a task in that look, and find the saved choices after a restart.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/support/GameProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::GameProcess;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+const GameProcess::Env kContent = {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}};
+const std::string kShowroom = "/Canvas/BusSelection";
+const std::string kTasks = "/Canvas/LevelSelection";
+
+class Game {
+ public:
+  explicit Game(const std::filesystem::path& data)
+      : data_(data), process_(GameProcess::AutomationArgs(data, {"--seed", "5", "--render", "offscreen"}), kContent) {}
+  json Ok(const json& request) {
+    json answer = process_.Request(request);
+    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
+    return answer;
+  }
+  void Tap(const std::string& path) {
+    EXPECT_TRUE(Ok({{"op", "click"}, {"path", path}}).value("handled", false)) << path;
+    Step(2);
+  }
+  void Step(int frames) { Ok({{"op", "step"}, {"frames", frames}}); }
+  int PrefInt(const std::string& key) {
+    json a = Ok({{"op", "prefs.get"}, {"key", key}});
+    return a.contains("int") ? a["int"].get<int>() : -1;
+  }
+  json Object(const std::string& path) { return process_.Request({{"op", "object"}, {"path", path}}); }
+  bool Shown(const std::string& path) {
+    json a = Object(path);
+    return a.value("ok", false) && a["active_in_hierarchy"].get<bool>();
+  }
+  std::string Label(const std::string& path) {
+    return Ok({{"op", "get"}, {"path", path}, {"component", "Text"}, {"field", "text"}})["value"].get<std::string>();
+  }
+  /// The frame as a PNG in the data directory; copied to $TRUCK_SHOTS_DIR too when that is set
+  /// (how the screenshots in docs/ are taken).
+  std::filesystem::path Shot(const std::string& name) {
+    const std::filesystem::path file = Ok({{"op", "screenshot"}, {"file", name}})["file"].get<std::string>();
+    if (const char* dir = std::getenv("TRUCK_SHOTS_DIR"))
+      std::filesystem::copy_file(file, std::filesystem::path(dir) / name, std::filesystem::copy_options::overwrite_existing);
+    return file;
+  }
+  GameProcess& process() { return process_; }
+
+ private:
+  std::filesystem::path data_;
+  GameProcess process_;
+};
+
+/// Pixels of the frame in the hue of paint colour 6 (126, 69, 135): red and blue well above green,
+/// which nothing else in the showroom or on the hill roads is. Only the rows above `rows` (a share
+/// of the height from the top) count: the paint shop's swatches lie below.
+int PurplePixels(const std::filesystem::path& file, int* total, float rows = 1.0f) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) return -1;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  int n = 0;
+  const int h = int(float(s->h) * rows);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      const int r = p[0], g = p[1], b = p[2];
+      n += r > 30 && b > 30 && r * 10 > g * 14 && b * 10 > g * 14 && std::abs(r - b) * 3 < std::max(r, b);
+    }
+  *total = s->w * h;
+  SDL_FreeSurface(s);
+  return n;
+}
+
+void Buy(Game& game, const std::string& item, const std::string& dialog, const std::string& question) {
+  game.Tap(item);
+  ASSERT_TRUE(game.Shown(kShowroom + "/" + dialog)) << item;
+  EXPECT_EQ(game.Label(kShowroom + "/" + dialog + "/Window/Message"), question);
+  game.Tap(kShowroom + "/" + dialog + "/Window/Buttons/YesButton");
+  EXPECT_FALSE(game.Shown(kShowroom + "/" + dialog));
+}
+
+}  // namespace
+
+TEST(GarageEndToEnd, BuyPaintWheelsAndAnAccessoryDriveInThatLookAndFindItAfterARestart) {
+  testsupport::TempDir data;
+  {
+    Game game(data.path());
+    // Vehicle 1 (1500), paint 6 (400), wheel set 2 (700), accessory 1 (300).
+    game.Ok({{"op", "prefs.set"}, {"key", "TotalCoins"}, {"int", 2900}});
+    game.Ok({{"op", "load"}, {"scene", "MainMenu"}});
+    game.Step(2);
+    game.Tap("/Canvas/MainMenuPanel/PlayButton");
+    game.Tap(kShowroom + "/NextVehicle");
+    EXPECT_FALSE(game.Shown(kShowroom + "/PaintButton")) << "no shops for a locked vehicle";
+    game.Tap(kShowroom + "/SelectButton");
+    game.Tap(kShowroom + "/AreYouSureDialog/Window/Buttons/YesButton");
+    ASSERT_EQ(game.PrefInt("1Vehicle0"), 1);
+    ASSERT_TRUE(game.Shown(kShowroom + "/PaintButton"));
+
+    game.Tap(kShowroom + "/PaintButton");
+    Buy(game, kShowroom + "/PaintShop/Items/Colour6", "PaintDialog", "你确定要买这个用400?");
+    game.Step(2);
+    const std::filesystem::path shop = game.Shot("screenshot-paint-shop.png");
+    int total = 0;
+    const int showroomPurple = PurplePixels(shop, &total, 0.55f);
+    EXPECT_GT(showroomPurple, total / 100) << "the showroom vehicle wears the paint";
+
+    game.Tap(kShowroom + "/WheelsButton");
+    Buy(game, kShowroom + "/WheelShop/Items/Wheels2", "WheelDialog", "你确定要买这个用700?");
+    EXPECT_TRUE(game.Shown("/ShowroomStage/Vehicles/Vehicle1/Turntable/Model/Wheels/WheelFL/Model/WheelSet2(Clone)"));
+    game.Step(30);  // the turntable brings more of the wheels round
+    game.Shot("screenshot-wheel-shop.png");
+
+    game.Tap(kShowroom + "/ExtrasButton");
+    Buy(game, kShowroom + "/ExtrasShop/Items/Extra1", "ExtrasDialog", "你确定要买这个用300?");
+    game.Step(2);
+    EXPECT_TRUE(game.Shown("/ShowroomStage/Vehicles/Vehicle1/Turntable/Model/Dressing/Accessories/RoofRack"));
+    game.Shot("screenshot-accessory-shop.png");
+    EXPECT_EQ(game.PrefInt("TotalCoins"), 0);
+    EXPECT_EQ(game.Label(kShowroom + "/CoinBox/Coins"), "0");
+
+    game.Tap(kShowroom + "/SelectButton");
+    ASSERT_EQ(game.PrefInt("SelectedVehicle"), 1);
+    game.Tap(kTasks + "/FirstPanel/Task1");
+    game.Tap(kTasks + "/PlayButton");
+    game.Ok({{"op", "step"}, {"game_seconds", 1.5}});
+    ASSERT_EQ(game.Ok({{"op", "scene"}})["name"], "GamePlay");
+    game.Step(2);
+    ASSERT_TRUE(game.Shown("/Vehicles/CrateTruck"));
+    const std::string truck = "/Vehicles/CrateTruck";
+    EXPECT_TRUE(game.Shown(truck + "/Dressing/Accessories/RoofRack"));
+    EXPECT_FALSE(game.Shown(truck + "/Dressing/Accessories/RoofLights"));
+    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+      EXPECT_TRUE(game.Shown(truck + "/Wheels/" + w + "/Model/WheelSet2(Clone)")) << w;
+    EXPECT_EQ(game.Object(truck + "/Wheels/WheelFR/Model/WheelSet2(Clone)")["local_rotation"][1].get<float>(), 180.0f)
+        << "in play the right-hand tyres are turned";
+    EXPECT_EQ(game.Object(truck + "/Wheels/WheelFL/Model/WheelSet2(Clone)")["local_rotation"][1].get<float>(), 0.0f);
+
+    game.Ok({{"op", "key"}, {"key", "W"}, {"event", "down"}});
+    game.Ok({{"op", "step"}, {"game_seconds", 2.0}});
+    game.Ok({{"op", "key"}, {"key", "W"}, {"event", "up"}});
+    game.Step(2);
+    const std::filesystem::path drive = game.Shot("screenshot-dressed-drive.png");
+    const int drivePurple = PurplePixels(drive, &total);
+    EXPECT_GT(drivePurple, total / 100) << "the driven vehicle wears the paint bought in the showroom";
+    game.Ok({{"op", "quit"}});
+    EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
+  }
+
+  // A new process on the same store: purchases and choices are still there; the paint is not
+  // saved, so the vehicle shows its own colour again.
+  Game game(data.path());
+  EXPECT_EQ(game.PrefInt("1JeepColor6"), 1);
+  EXPECT_EQ(game.PrefInt("1JeepWheel2"), 1);
+  EXPECT_EQ(game.PrefInt("1WheelNum"), 2);
+  EXPECT_EQ(game.PrefInt("1JeepAssets1"), 1);
+  EXPECT_EQ(game.PrefInt("1AssetNum"), 1);
+  game.Ok({{"op", "load"}, {"scene", "MainMenu"}});
+  game.Step(2);
+  game.Tap("/Canvas/MainMenuPanel/PlayButton");
+  EXPECT_TRUE(game.Shown("/ShowroomStage/Vehicles/Vehicle1"));
+  EXPECT_TRUE(game.Shown("/ShowroomStage/Vehicles/Vehicle1/Turntable/Model/Dressing/Accessories/RoofRack"));
+  int total = 0;
+  const int restartPurple = PurplePixels(game.Shot("after-restart.png"), &total);
+  EXPECT_LT(restartPurple, total / 1000) << "paint lasts only until the game closes";
+  game.Tap(kShowroom + "/PaintButton");
+  EXPECT_FALSE(game.Shown(kShowroom + "/PaintShop/Items/Colour6/LockIcon"));
+  game.Ok({{"op", "quit"}});
+  EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
+}
