@@ -1,6 +1,7 @@
-// The numbered-level path through the real executable: the start menu's vehicle picker, the level
-// list's locks, ten levels driven to their destinations with the keyboard, "next" after the last
-// one, and the lock flags read back by a fresh process on the same data directory.
+// The numbered-level path through the real executable: from the main menu's levels button to the
+// start menu's vehicle picker, the level list's locks, ten levels driven to their destinations
+// with the keyboard, "next" after the last one, and the lock flags read back by a fresh process
+// on the same data directory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,7 +82,10 @@ TEST(NumberedLevelsEndToEnd, TenLevelsDrivenFromTheStartMenuAndTheFlagsSurviveAR
   testsupport::TempDir data;
   {
     Game game(data.path());
-    EXPECT_EQ(game.Ok({{"op", "load"}, {"scene", "StartMenu"}})["scene"], "StartMenu");
+    EXPECT_EQ(game.Ok({{"op", "load"}, {"scene", "MainMenu"}})["scene"], "MainMenu");
+    game.Step(2);
+    ASSERT_TRUE(game.Tap("/Canvas/MainMenuPanel/LevelsButton"));
+    ASSERT_TRUE(game.StepUntilScene("StartMenu", 60));
     game.Step(2);
     ASSERT_TRUE(game.Shown("/Canvas/Jets/Jet0"));
     ASSERT_TRUE(game.Tap("/Canvas/RightButton"));
