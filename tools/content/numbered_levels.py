@@ -90,7 +90,7 @@ def level_list():
                 obj("Buttons", [stretch()], [level_button(i) for i in range(LEVELS)]),
                 obj("Scrollbar", [rect((0.5, 0), (0, -40), (900, 18)), image(DIM, raycast=False),
                                   comp("Scrollbar", handleRect="./Handle", size=0.25)], [
-                    obj("Handle", [rect(), image(GOLD, raycast=False)]),
+                    obj("Handle", [stretch(), image(GOLD, raycast=False)]),
                 ]),
             ]),
             button("LeftButton", rect((0.5, 0), (-200, 60), (120, 70), pivot=(0.5, 0)), "<",

@@ -5,6 +5,7 @@
 #include "game/frontend/GPHelpController.h"
 #include "game/frontend/GPMapController.h"
 #include "game/frontend/HelpController.h"
+#include "game/frontend/MapView.h"
 #include "game/frontend/TutotialManager.h"
 #include "tests/game/frontend/FrontendScene.h"
 
@@ -190,6 +191,47 @@ TEST_F(HelpPanels, TopicPanelsStartHiddenAndEachButtonClosesOnlyItsOwn) {
     (h.*buttons[i])();
     for (int k = 0; k < 5; ++k) EXPECT_EQ(panels[size_t(k)]->activeSelf(), k != i) << "button " << i << " panel " << k;
   }
+}
+
+TEST_F(HelpPanels, InTheGameplaySceneTheTutorialMapAndHelpAnswerTheirButtonsAndTheMapFollowsTheTruck) {
+  eng::PlayerPrefs::SetInt("SelectedTask", 0);
+  Open("GamePlay");
+  Frame(2);
+  EXPECT_TRUE(Shown("/Canvas/HelpMenu"));
+  EXPECT_TRUE(Shown("/Canvas/HelpClose"));
+  EXPECT_FALSE(Shown("/Canvas/HelpButton"));
+  EXPECT_TRUE(Shown("/Canvas/MapMenu/Sheets/Hilly"));
+  EXPECT_FALSE(Shown("/Canvas/MapMenu/Sheets/Offroad"));
+  ASSERT_TRUE(Shown("/Canvas/MapMenu/Markers/Vehicle"));
+  EXPECT_TRUE(Shown("/Canvas/MapMenu/Markers/Target0")) << "task 0's first checkpoint";
+
+  // 100 m north moves the truck's marker up by 100 × 210 / 820 canvas units.
+  eng::GameObject& truck = At("/Vehicles/PlainTruck");
+  auto* marker = At("/Canvas/MapMenu/Markers/Vehicle").GetComponent<eng::RectTransform>();
+  const eng::Vec2 before = marker->anchoredPosition();
+  truck.transform().SetPosition(truck.transform().GetPosition() + eng::Vec3(0, 0, 100));
+  Frame(1);
+  EXPECT_NEAR(marker->anchoredPosition().y - before.y, 25.61f, 0.01f);
+  EXPECT_NEAR(marker->anchoredPosition().x, before.x, 0.01f);
+
+  Seconds(1.6);
+  ASSERT_TRUE(Shown("/Canvas/TutorialUI/Step0"));
+  ASSERT_TRUE(Tap("/Canvas/TutorialUI/Step0/OkButton"));
+  EXPECT_EQ(Pref("HelpToShow"), 1);
+  EXPECT_FALSE(Shown("/Canvas/TutorialUI/Step0"));
+
+  ASSERT_TRUE(Tap("/Canvas/MapMenu/MapClose"));
+  EXPECT_FALSE(At("/Canvas/MapMenu").GetComponent<eng::Animator>()->GetBool("showMap"));
+  Seconds(0.6);
+  EXPECT_TRUE(Shown("/Canvas/MapButton"));
+  ASSERT_TRUE(Tap("/Canvas/MapButton"));
+  EXPECT_TRUE(At("/Canvas/MapMenu").GetComponent<eng::Animator>()->GetBool("showMap"));
+
+  Seconds(5);  // the help panel's own close, 6 s after arrival, and its clip
+  EXPECT_TRUE(Shown("/Canvas/HelpButton"));
+  EXPECT_FALSE(Shown("/Canvas/HelpClose"));
+  ASSERT_TRUE(Tap("/Canvas/HelpButton"));
+  EXPECT_TRUE(At("/HelpPanels").GetComponent<GPHelpController>()->isHelpShow);
 }
 
 }  // namespace
