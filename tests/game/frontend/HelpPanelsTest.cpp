@@ -1,5 +1,7 @@
 // The tutorial steps, the gameplay help and map panels and the topic help panels on tiny scenes
 // built in code: what is shown when, the buttons' states and the saved "HelpToShow".
+#include <functional>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "game/frontend/GPHelpController.h"
@@ -183,12 +185,12 @@ TEST_F(HelpPanels, TopicPanelsStartHiddenAndEachButtonClosesOnlyItsOwn) {
   }
   Frame(1);
   for (eng::GameObject* p : panels) EXPECT_FALSE(p->activeSelf());
-  void (HelpController::*buttons[])() = {&HelpController::RaceButton, &HelpController::ExcavatorModeSwitchButton,
-                                          &HelpController::ExGearBoxButton, &HelpController::TruckGearBoxButton,
-                                          &HelpController::AboutDirtButton};
+  const std::vector<std::function<void()>> buttons = {[&] { h.RaceButton(); }, [&] { h.ExcavatorModeSwitchButton(); },
+                                                      [&] { h.ExGearBoxButton(); }, [&] { h.TruckGearBoxButton(); },
+                                                      [&] { h.AboutDirtButton(); }};
   for (int i = 0; i < 5; ++i) {
     for (eng::GameObject* p : panels) p->SetActive(true);
-    (h.*buttons[i])();
+    buttons[size_t(i)]();
     for (int k = 0; k < 5; ++k) EXPECT_EQ(panels[size_t(k)]->activeSelf(), k != i) << "button " << i << " panel " << k;
   }
 }
