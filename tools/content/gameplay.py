@@ -30,7 +30,9 @@ The scene's layout (what lives where, and how to add a task) is described in doc
     /Task0OffroadTrigger  the task-0 crash trigger (fLevelTCollider); moves onto the chosen vehicle
     /AutoPassenger        the seated passenger figure used by the passenger tasks
     /BelowWorld           the ground below both worlds, tagged "GroundCollider": falling onto it fails
-    /Canvas               the HUD, the driving controls and the result and pause panels (truck/hud.py)
+    /HelpPanels           the tutorial, help, map and topic help components (truck/help_panels.py)
+    /Canvas               the HUD, the driving controls and the result and pause panels (truck/hud.py),
+                          the help and map panels (truck/help_panels.py)
 
 How to author a task's route and targets: docs/content.md, "Authoring a task".
 """
@@ -42,7 +44,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
 from truck.names import CONTROLLER, GAMEPLAY  # noqa: E402
-from truck import dressing, encounters, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
+from truck import dressing, encounters, help_panels, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
@@ -174,6 +176,7 @@ def gameplay_scene():
         obj("BelowWorld", [comp("BoxCollider", size=[4000, 2, 4000])], pos=(500, -40, 0), tag="GroundCollider"),
         # The back key opens the exit dialogue, a copy of the hidden template on the canvas.
         obj("BackKey", [comp("GamePlaySceneBackHandler", ExitDialogue="/Canvas/ExitDialogue")]),
+        help_panels.controller(),
         canvas,
     ] + world_presets.objects()
     return {"objects": objects}
@@ -183,6 +186,8 @@ def canvas_with_exit_dialogue():
     """The HUD canvas with the exit dialogue template on top; yes takes the player home through
     the level controller (time scale 1, loading overlay, "MainMenu")."""
     canvas = hud.canvas()
+    # Under the HUD's own panels, so the result, pause and exit panels cover the help.
+    canvas["children"][:0] = help_panels.canvas_children([f"/Vehicles/{v[0]}" for v in VEHICLES])
     canvas["children"].append(panels.exit_dialog(
         "/Canvas", "ExitButtonGameplayHandler", "LEAVE THE TASK?", "Your progress in this task will be lost.",
         yes=[bind("HomeClick")]))

@@ -63,6 +63,9 @@ def main_menu_panel():
             obj("CoinIcon", [rect((0, 0.5), (32, 0), (34, 34)), image(GOLD, raycast=False)], rot=(0, 0, 45)),
             label("TotalCoins", "0", 30, GOLD, r=rect((0, 0.5), (70, 0), (160, 50), pivot=(0, 0.5)), align="MiddleLeft"),
         ]),
+        # The older numbered-level path opens from here: its start menu is a scene of its own.
+        button("LevelsButton", rect((0, 1), (30, -100), (200, 56), pivot=(0, 1)), "LEVELS",
+               bind(MENU, "SocailManager", "gotoLevel", string="StartMenu"), GREY, 22),
         big("PlayButton", 90, "PLAY", "PlayClick", GREEN, hide_menu=True),
         big("FreeDriveButton", -5, "FREE DRIVE", "FreeClick", BLUE, hide_menu=True),
         big("SettingsButton", -100, "SETTINGS", "SettingClick", GREY),

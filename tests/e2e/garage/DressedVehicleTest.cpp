@@ -82,6 +82,19 @@ int PurplePixels(const std::filesystem::path& file, int* total, float rows = 1.0
   return n;
 }
 
+/// Dismisses what a player meets at the start of a drive, as a player would: the how-to-play
+/// panel (X) and the tutorial's steps (OK), for the first few seconds of the task.
+void DismissHelp(Game& game) {
+  for (int i = 0; i < 16; ++i) {
+    game.Ok({{"op", "step"}, {"game_seconds", 0.5}});
+    if (game.Shown("/Canvas/HelpClose")) game.Tap("/Canvas/HelpClose");
+    for (int k = 0; k < 3; ++k) {
+      const std::string step = "/Canvas/TutorialUI/Step" + std::to_string(k);
+      if (game.Shown(step)) game.Tap(step + "/OkButton");
+    }
+  }
+}
+
 void Buy(Game& game, const std::string& item, const std::string& dialog, const std::string& question) {
   game.Tap(item);
   ASSERT_TRUE(game.Shown(kShowroom + "/" + dialog)) << item;
@@ -147,6 +160,7 @@ TEST(GarageEndToEnd, BuyPaintWheelsAndAnAccessoryDriveInThatLookAndFindItAfterAR
         << "in play the right-hand tyres are turned";
     EXPECT_EQ(game.Object(truck + "/Wheels/WheelFL/Model/WheelSet2(Clone)")["local_rotation"][1].get<float>(), 0.0f);
 
+    DismissHelp(game);
     game.Ok({{"op", "key"}, {"key", "W"}, {"event", "down"}});
     game.Ok({{"op", "step"}, {"game_seconds", 2.0}});
     game.Ok({{"op", "key"}, {"key", "W"}, {"event", "up"}});

@@ -17,7 +17,7 @@ class SceneFlow : public FrontendScene {};
 TEST_F(SceneFlow, EverySceneOfTheBuildListLoadsWithoutAWarning) {
   Launch();
   auto* source = engine->sceneSource();
-  ASSERT_EQ(source->SceneCount(), 12);
+  ASSERT_EQ(source->SceneCount(), 13);
   for (int i = 0; i < source->SceneCount(); ++i) {
     const int64_t mark = eng::Log::Next();
     std::string error;
