@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/GameStatics.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -48,12 +49,7 @@ class FrontendScene : public ::testing::Test {
     eng::Application::Reset();
   }
   static void ResetStatics() {
-    RatingSystem::Instance = nullptr;
-    AdInitializerJS::CurrentgameObject = nullptr;
-    AdInitializer::consecutiveFailures = 0;
-    TAVOApplication::MainMenuDisplayCount = 0;
-    MusicManager::instance = nullptr;
-    AppSingleton::instance = nullptr;
+    gametest::ResetGameStatics();
   }
 
   /// Loads a scene by name between frames, as automation's `load` does.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/GameStatics.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -52,12 +53,7 @@ class PanelScene : public ::testing::Test {
 
   /// What a new process starts with: no live instances, no relay object, no menu displays.
   static void ResetStatics() {
-    RatingSystem::Instance = nullptr;
-    AdInitializerJS::CurrentgameObject = nullptr;
-    AdInitializer::consecutiveFailures = 0;
-    TAVOApplication::MainMenuDisplayCount = 0;
-    MusicManager::instance = nullptr;
-    AppSingleton::instance = nullptr;
+    gametest::ResetGameStatics();
   }
 
   void Launch() {
