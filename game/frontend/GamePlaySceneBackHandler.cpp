@@ -4,28 +4,19 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
+#include "game/frontend/ExitDialogueToggle.h"
 #include "game/ads/AdInitializer.h"
 
 void GamePlaySceneBackHandler::Start() { AdInitializer::ShowGamePlayStartAdd(); }
 
 void GamePlaySceneBackHandler::Update() {
   if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
-  eng::Log::Info("Escape Button Pressed");
-  if (ExitDialogueInstance) {
-    eng::Time::SetTimeScale(1);
-    eng::Destroy(ExitDialogueInstance.get());
-    ExitDialogueInstance = nullptr;
-    eng::Log::Info("Destroy Exit Dialogue");
-    return;
-  }
+  if (CloseExitDialogue(ExitDialogueInstance)) return;
   OpenDialogue();
 }
 
 void GamePlaySceneBackHandler::OpenDialogue() {
-  eng::Log::Info("Instantiating Exit Dialogue");
-  eng::GameObject& copy = eng::Instantiate(*ExitDialogue, (*ExitDialogue).transform().parent());
-  copy.SetActive(true);
-  ExitDialogueInstance = &copy;
+  OpenExitDialogue(ExitDialogue, ExitDialogueInstance);
 }
 
 void GamePlaySceneBackHandler::reflect(eng::Registry& r) {

@@ -4,28 +4,18 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
-
+#include "game/frontend/ExitDialogueToggle.h"
 
 void MainMenuBackHandler::Update() {
   if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
-  eng::Log::Info("Escape Button Pressed");
-  if (ExitDialogueInstance) {
-    eng::Time::SetTimeScale(1);
-    eng::Destroy(ExitDialogueInstance.get());
-    ExitDialogueInstance = nullptr;
-    eng::Log::Info("Destroy Exit Dialogue");
-    return;
-  }
+  if (CloseExitDialogue(ExitDialogueInstance)) return;
   GameExitButtonPressed();
 }
 
 void MainMenuBackHandler::GameExitButtonPressed() { OpenDialogue(); }
 
 void MainMenuBackHandler::OpenDialogue() {
-  eng::Log::Info("Instantiating Exit Dialogue");
-  eng::GameObject& copy = eng::Instantiate(*ExitDialogue, (*ExitDialogue).transform().parent());
-  copy.SetActive(true);
-  ExitDialogueInstance = &copy;
+  OpenExitDialogue(ExitDialogue, ExitDialogueInstance);
 }
 
 void MainMenuBackHandler::reflect(eng::Registry& r) {
