@@ -12,7 +12,7 @@ task list and the loading panel as in the main menu scene.
     /MainCamera       the view behind the menu
     /ShowroomStage    the showroom vehicles and the showroom camera (jeepCam, hidden until play),
                       which glides to the vehicle on show
-    /Canvas           MenuPanel (the Test's MainMenu), Settings, LevelSelection (the task list),
+    /Canvas           MenuPanel (the Test's MainMenu, with its Settings), LevelSelection (the task list),
                       Loading, BlackOut
     /VehicleCanvas    the showroom's canvas: BusSelection
 """
@@ -54,6 +54,8 @@ def menu_panel():
         label("Title", "TRUCK MISSIONS", 72, GOLD, r=rect((0.5, 1), (0, -40), (1000, 100), pivot=(0.5, 1))),
         big("PlayButton", 60, "PLAY", "PlayClick", GREEN),
         big("FreeDriveButton", -40, "FREE DRIVE", "FreeClick", BLUE),
+        # The settings go away with the menu, clear of the showroom's coin box.
+        settings_panel(),
     ])
 
 
@@ -78,7 +80,7 @@ def loading_panel():
 
 
 def menu_test_scene():
-    settings = "/Canvas/Settings/SoundButton"
+    settings = PANEL_PATH + "/Settings/SoundButton"
     stage = panels.showroom_stage(STAGE[1:], camera_shown=False)
     # The showroom camera glides to the viewpoint of the vehicle on show (CameraMovement); Test
     # aims it at the stored vehicle on the first frame, before the showroom opens.
@@ -92,7 +94,7 @@ def menu_test_scene():
             comp("Test", BusSelection=SHOWROOM, jeepCam=STAGE + "/ShowroomCamera", MainMenu=PANEL_PATH,
                  blackOut="/Canvas/BlackOut", GameSounds="/GameSounds", VehicleCanvas=VEHICLE_CANVAS,
                  soundOnIcon=settings + "/SoundOnIcon", soundOffIcon=settings + "/SoundOffIcon",
-                 QualitySettingsText="/Canvas/Settings/QualityButton/Label"),
+                 QualitySettingsText=PANEL_PATH + "/Settings/QualityButton/Label"),
             comp("MainMenuHandler"),
             comp("SocailManager"),
         ]),
@@ -100,7 +102,7 @@ def menu_test_scene():
         ui_camera(pos=(7.5, 3.4, 8.5), rot=(12, 200, 0)),
         stage,
         canvas("Canvas", [
-            menu_panel(), settings_panel(),
+            menu_panel(),
             panels.task_list_panel("/Canvas", SHOWROOM, "/Canvas/Loading", "/Canvas/BlackOut", "/GameSounds",
                                    name="LevelSelection"),
             loading_panel(), black_out(),

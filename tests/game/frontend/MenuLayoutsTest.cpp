@@ -119,7 +119,7 @@ TEST_F(MenuLayouts, SecondLayoutGrowsButtonsUnderThePointerAndOpensTheShowroom) 
   EXPECT_EQ(Count(mark, eng::LogLevel::Info, "Get Ad Type PlayButtonPress"), 0) << "free drive asks for no ad";
 
   OpenScene("MainMenuTest");
-  const std::string quality = "/Canvas/Settings/QualityButton";
+  const std::string quality = "/Canvas/MenuPanel/Settings/QualityButton";
   ASSERT_TRUE(Tap(quality));
   EXPECT_EQ(Label(quality + "/Label"), "中");
   ASSERT_TRUE(Tap("/Canvas/MenuPanel/PlayButton"));
