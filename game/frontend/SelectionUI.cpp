@@ -58,7 +58,12 @@ void SelectionUI::Leave(const char* scene) {
   eng::Engine::Current().LoadScene(scene);
 }
 
-void SelectionUI::NextClick() { Leave("TruckGamePlay"); }
+void SelectionUI::NextClick() {
+  // The level controller drives the task under "SelectedTask"; "LevelNo" alone would leave the
+  // player in whatever task was chosen last.
+  eng::PlayerPrefs::SetInt(keys::SelectedTask, LevelNo);
+  Leave("TruckGamePlay");
+}
 
 void SelectionUI::HomeClick() { Leave("MainMenu"); }
 

@@ -1,16 +1,36 @@
 #include "game/frontend/Test.h"
 
+#include <string>
+
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Members.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/QualitySettings.h"
 #include "game/ads/AdInitializer.h"
+#include "game/driving/CameraMovement.h"
 #include "game/frontend/GameplaySettings.h"
+#include "game/garage/BusSelection.h"
 #include "game/state/Keys.h"
 
-void Test::Start() { (*VehicleCanvas).SetActive(false); }
+void Test::Start() {
+  (*VehicleCanvas).SetActive(false);
+  // Aim the showroom camera at the stored vehicle, so the showroom opens on it.
+  const int selected = eng::PlayerPrefs::GetInt(keys::SelectedVehicle);
+  auto* showroom = (*BusSelection).GetComponent<::BusSelection>();
+  auto* glide = showroom && showroom->cam ? showroom->cam->GetComponent<CameraMovement>() : nullptr;
+  if (!glide) return;
+  // A stored index the showroom does not have (or a vehicle without a viewpoint) leaves the camera
+  // where it is rather than reading past the vehicle list.
+  if (selected < 0 || size_t(selected) >= showroom->Vehicles.size() || !showroom->Vehicles[size_t(selected)] ||
+      showroom->Vehicles[size_t(selected)]->transform().childCount() == 0) {
+    eng::Log::Error("Test: no showroom vehicle " + std::to_string(selected) + " to aim the camera at");
+    return;
+  }
+  glide->target = showroom->Vehicles[size_t(selected)]->transform().GetChild(0);
+}
 
 void Test::OpenShowroom(int freeMode) {
   (*GameSounds).SendMessage("ButtonClick");

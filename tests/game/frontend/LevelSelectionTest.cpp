@@ -48,6 +48,7 @@ TEST_F(LevelSelection, AnOpenLevelIsStoredAndItsSceneLoaded) {
   const int64_t mark = eng::Log::Next();
   ASSERT_TRUE(Tap(kLevels + "3"));
   EXPECT_EQ(Pref("LevelNo"), 3);
+  EXPECT_EQ(Pref("SelectedTask"), 3) << "the task the level controller drives";
   EXPECT_TRUE(Shown("/Canvas/Loading"));
   EXPECT_EQ(CountLines(mark, "selectedlevelNo 3"), 1);
   Frame();

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "game/driving/CameraMovement.h"
 #include "tests/game/frontend/FrontendScene.h"
 
 using namespace frontendtest;
@@ -102,7 +103,7 @@ TEST_F(MenuLayouts, ASavedMuteStartsMutedAndTheToggleSavesTheChange) {
 TEST_F(MenuLayouts, SecondLayoutGrowsButtonsUnderThePointerAndOpensTheShowroom) {
   Launch();
   OpenScene("MainMenuTest");
-  EXPECT_FALSE(Shown("/Canvas/VehicleCanvas"));
+  EXPECT_FALSE(Shown("/VehicleCanvas"));
   const std::string play = "/Canvas/MenuPanel/PlayButton";
   ASSERT_TRUE(eng::EventSystem::current()->Deliver(At(play), eng::EventTriggerType::PointerEnter));
   EXPECT_EQ(At(play).transform().localScale(), eng::Vec3(1.1f, 1.1f, 1.0f));
@@ -113,17 +114,44 @@ TEST_F(MenuLayouts, SecondLayoutGrowsButtonsUnderThePointerAndOpensTheShowroom) 
   ASSERT_TRUE(Tap("/Canvas/MenuPanel/FreeDriveButton"));
   EXPECT_EQ(Pref("FreeMode"), 1);
   EXPECT_FALSE(Shown("/Canvas/MenuPanel"));
-  for (const char* p : {"/Canvas/BusSelection", "/ShowroomCamera", "/Canvas/BlackOut", "/Canvas/VehicleCanvas"})
+  for (const char* p : {"/VehicleCanvas/BusSelection", "/ShowroomStage/ShowroomCamera", "/Canvas/BlackOut", "/VehicleCanvas"})
     EXPECT_TRUE(Shown(p)) << p;
   EXPECT_EQ(Count(mark, eng::LogLevel::Info, "Get Ad Type PlayButtonPress"), 0) << "free drive asks for no ad";
 
   OpenScene("MainMenuTest");
-  const std::string quality = "/Canvas/Settings/QualityButton";
+  const std::string quality = "/Canvas/MenuPanel/Settings/QualityButton";
   ASSERT_TRUE(Tap(quality));
   EXPECT_EQ(Label(quality + "/Label"), "中");
   ASSERT_TRUE(Tap("/Canvas/MenuPanel/PlayButton"));
   EXPECT_EQ(Pref("FreeMode"), 0);
   EXPECT_EQ(Count(mark, eng::LogLevel::Info, "Get Ad Type PlayButtonPress"), 1);
+}
+
+// The second layout aims the showroom camera at the stored vehicle's viewpoint on its first frame;
+// an index the showroom does not have leaves the camera unaimed, with an error line.
+TEST_F(MenuLayouts, SecondLayoutAimsTheShowroomCameraAtTheStoredVehicle) {
+  struct Case {
+    int stored;
+    const char* viewpoint;  // nullptr: no target
+  };
+  for (const Case c : {Case{0, "/ShowroomStage/Vehicles/Vehicle0/CameraPoint"},
+                       Case{2, "/ShowroomStage/Vehicles/Vehicle2/CameraPoint"}, Case{57, nullptr}}) {
+    SCOPED_TRACE(c.stored);
+    Launch();
+    const int64_t mark = eng::Log::Next();
+    eng::PlayerPrefs::SetInt("SelectedVehicle", c.stored);
+    OpenScene("MainMenuTest");
+    const std::string error = "Test: no showroom vehicle " + std::to_string(c.stored) + " to aim the camera at";
+    EXPECT_EQ(Count(mark, eng::LogLevel::Error, error), c.viewpoint ? 0 : 1);
+    auto* glide = At("/ShowroomStage/ShowroomCamera").GetComponent<CameraMovement>();
+    ASSERT_NE(glide, nullptr);
+    if (c.viewpoint) {
+      ASSERT_TRUE(glide->target);
+      EXPECT_EQ(glide->target->gameObject().Path(), c.viewpoint);
+    } else {
+      EXPECT_FALSE(glide->target);
+    }
+  }
 }
 
 }  // namespace
