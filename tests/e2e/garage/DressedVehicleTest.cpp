@@ -1,12 +1,15 @@
 // Through the real executable with real frames: buy vehicle 1, paint it, fit a wheel set and an
-// accessory, drive it into a task in that look, and find the saved choices after a restart.
+// accessory, drive it into a task in that look, and find the saved choices after a restart. The
+// coins come from tasks the autopilot plays to the end first.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "tests/e2e/driving/DriveSession.h"
 #include "tests/e2e/support/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +98,19 @@ void DismissHelp(Game& game) {
   }
 }
 
+/// Plays the loaded `task` to the end with vehicle 0, the autopilot driving through the level's own
+/// targets with the on-screen controls, as the mission tests do; the completion pays 500 coins.
+void PlayToTheEnd(e2edrive::DriveSession& game, int task) {
+  std::vector<eng::Vec3> points;
+  for (const e2edrive::Target& t : e2edrive::TaskChain(game, task)) points.push_back(t.position);
+  ASSERT_FALSE(points.empty()) << "task " << task;
+  const eng::AutopilotResult drive = game.Drive(0, points);
+  ASSERT_TRUE(drive.error.empty()) << "task " << task << ": " << drive.error;
+  ASSERT_EQ(drive.reached, int(points.size())) << "task " << task;
+  game.StepGame(2);  // the completion panel comes 1.5 s after the last target
+  ASSERT_TRUE(game.Shown("/Canvas/GameCompletePanel")) << "task " << task;
+}
+
 void Buy(Game& game, const std::string& item, const std::string& dialog, const std::string& question) {
   game.Tap(item);
   ASSERT_TRUE(game.Shown(kShowroom + "/" + dialog)) << item;
@@ -108,9 +124,27 @@ void Buy(Game& game, const std::string& item, const std::string& dialog, const s
 TEST(GarageEndToEnd, BuyPaintWheelsAndAnAccessoryDriveInThatLookAndFindItAfterARestart) {
   testsupport::TempDir data;
   {
+    // The first task, then the next one from its completion panel's NEXT button, earn 1000 coins.
+    e2edrive::DriveSession driver(data.path());
+    driver.StartTask(0, 0);
+    PlayToTheEnd(driver, 0);
+    ASSERT_EQ(driver.Pref("TotalCoins"), 500);
+    ASSERT_TRUE(driver.Ok({{"op", "click"}, {"path", "/Canvas/GameCompletePanel/Window/Buttons/NextButton"}})
+                    .value("handled", false));
+    driver.Step(2);
+    ASSERT_EQ(driver.Pref("SelectedTask"), 1);
+    PlayToTheEnd(driver, 1);
+    ASSERT_EQ(driver.Pref("TotalCoins"), 1000);
+    driver.Ok({{"op", "quit"}});
+    ASSERT_EQ(driver.process().Wait(30s), 0) << driver.process().Stderr();
+  }
+  {
     Game game(data.path());
-    // Vehicle 1 (1500), paint 6 (400), wheel set 2 (700), accessory 1 (300).
-    game.Ok({{"op", "prefs.set"}, {"key", "TotalCoins"}, {"int", 2900}});
+    // Vehicle 1 (1500), paint 6 (400), wheel set 2 (700), accessory 1 (300) cost 2900: earning it
+    // all would take six full drives, so the two drives above pay 1000 and the other 1900 is added
+    // to the store here.
+    ASSERT_EQ(game.PrefInt("TotalCoins"), 1000);
+    game.Ok({{"op", "prefs.set"}, {"key", "TotalCoins"}, {"int", 1000 + 1900}});
     game.Ok({{"op", "load"}, {"scene", "MainMenu"}});
     game.Step(2);
     game.Tap("/Canvas/MainMenuPanel/PlayButton");

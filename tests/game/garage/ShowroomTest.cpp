@@ -2,6 +2,9 @@
 // buying with coins (one store transaction), and the way on to the task list or the loading panel.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/vehicle/camera/DragMouseOrbit.h"
 #include "game/garage/BusSelection.h"
 #include "game/garage/VehicleLockController.h"
@@ -86,6 +89,42 @@ TEST_F(Showroom, ArrowsStepThroughTheVehiclesAndHideAtEitherEnd) {
   Comp<BusSelection>(kPanel).PrevVehicle();
   EXPECT_EQ(OnShow(), 0);
   EXPECT_FALSE(HasPref("SelectedVehicle")) << "stepping through vehicles selects none";
+}
+
+// Each vehicle's camera point stands 20 degrees further round the turntable: vehicle 0's at
+// (7.5, 3.4, 8.5) facing yaw 221, vehicle 1's at (4.141, 3.4, 10.553) facing yaw 201.
+TEST_F(Showroom, TheArrowsGlideTheCameraToTheVehiclesCameraPointAndTheDragOrbitStaysOff) {
+  const std::string camera = "/ShowroomStage/ShowroomCamera";
+  const eng::Vec3 point0(7.5f, 3.4f, 8.5f), point1(4.141f, 3.4f, 10.553f);
+  const eng::Quat facing0 = eng::QuatFromEuler(eng::Vec3(14, 221, 0)), facing1 = eng::QuatFromEuler(eng::Vec3(14, 201, 0));
+  auto position = [&] { return At(camera).transform().GetPosition(); };
+  auto turnedFrom = [&](const eng::Quat& q) {  // degrees between the camera's facing and q
+    const float d = std::min(1.0f, std::abs(glm::dot(At(camera).transform().GetRotation(), q)));
+    return glm::degrees(2.0f * std::acos(d));
+  };
+  OpenShowroom();
+  Frame(3);
+  EXPECT_FALSE(Comp<eng::DragMouseOrbit>(camera).enabled()) << "the glide switches the drag orbit off";
+  EXPECT_LT(glm::distance(position(), point0), 1e-3f) << "the camera holds vehicle 0's viewpoint";
+
+  Next();
+  float left = glm::distance(position(), point1);
+  EXPECT_LT(left, glm::distance(point0, point1)) << "the camera sets off toward vehicle 1's point";
+  EXPECT_GT(left, 0.5f) << "it glides, it does not jump";
+  for (int i = 0; i < 10; ++i) {
+    Frame();
+    const float now = glm::distance(position(), point1);
+    EXPECT_LT(now, left) << "frame " << i;
+    left = now;
+  }
+  Frame(50);
+  EXPECT_LT(glm::distance(position(), point1), 1e-3f);
+  EXPECT_LT(turnedFrom(facing1), 0.1f) << "it faces the vehicle from the new angle";
+
+  Prev();
+  Frame(60);
+  EXPECT_LT(glm::distance(position(), point0), 1e-3f) << "the previous arrow glides back";
+  EXPECT_LT(turnedFrom(facing0), 0.1f);
 }
 
 TEST_F(Showroom, OpeningOnTheSavedLastVehicleLeavesTheNextArrowUntilItIsPressed) {

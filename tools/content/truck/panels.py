@@ -14,6 +14,8 @@ same panel works in the main-menu scene and in the test scenes (tests/fixtures/f
 The paint, wheel and accessory shops (truck/shops.py) are panels of the showroom; what they dress
 the vehicles with is in truck/dressing.py.
 """
+import math
+
 from scenelib import obj, comp, place, bind
 from scenelib.ui import rect, stretch, image, label, button, text, WHITE
 from .looks import PANEL, DIM, GREEN, BLUE, GREY, GOLD, RED, ORANGE, panel_window
@@ -29,6 +31,18 @@ WINDOW = [0.09, 0.11, 0.16, 1]
 TASKS_PER_PAGE = 10
 TASK_COUNT = 20
 REF = [1280, 720]
+# The showroom camera's viewpoint of vehicle i: on a circle round the turntable, 20 degrees further
+# round for each vehicle, so the arrows glide the camera to a new angle on the next vehicle.
+VIEW_RADIUS = math.hypot(7.5, 8.5)
+VIEW_HEIGHT = 3.4
+VIEW_STEP = 20
+
+
+def camera_point(i):
+    """Position and rotation (Euler degrees) of vehicle i's camera point."""
+    a = math.atan2(7.5, 8.5) - math.radians(VIEW_STEP * i)
+    return ((round(VIEW_RADIUS * math.sin(a), 3), VIEW_HEIGHT, round(VIEW_RADIUS * math.cos(a), 3)),
+            (14, 221 - VIEW_STEP * i, 0))
 
 
 def showroom_stage(name="ShowroomStage", camera_shown=True):
@@ -49,7 +63,7 @@ def showroom_stage(name="ShowroomStage", camera_shown=True):
                                                Wheel_FL=wheels["WheelFL"], Wheel_FR=wheels["WheelFR"],
                                                Wheel_RR=wheels["WheelRR"], Wheel_RL=wheels["WheelRL"]),
                                     comp("JeepAssetsImplementation", JeepAssets=dressing.accessory_paths(model))], [
-            obj("CameraPoint", pos=(7.5, 3.4, 8.5), rot=(14, 221, 0)),
+            obj("CameraPoint", pos=camera_point(i)[0], rot=camera_point(i)[1]),
             obj("Turntable", [comp("MeshRenderer", mesh={"kind": "cylinder", "size": [8.5, 0.16, 8.5]},
                                    material={"name": "Turntable", "color": [0.45, 0.47, 0.52, 1]}),
                               comp("Turntable", degreesPerSecond=18)], [
@@ -71,9 +85,14 @@ def showroom_stage(name="ShowroomStage", camera_shown=True):
         dressing.wheel_sets(),
         obj("ShowroomLight", [comp("Light", type="Directional", intensity=1.2, shadows="Soft"),
                               comp("SceneRenderSettings", ambientLight=[0.5, 0.52, 0.58, 1])], rot=(45, -40, 0)),
+        # The showroom's arrows point CameraMovement at the vehicle's camera point and the camera
+        # glides there; CameraMovement switches the drag orbit off on its first frame, so the orbit
+        # (whose target the showroom still keeps on the vehicle) never places the camera as well.
         obj("ShowroomCamera", [comp("Camera", fieldOfView=45, depth=1, backgroundColor=[0.1, 0.12, 0.16, 1]),
                                comp("DragMouseOrbit", distance=12, yMinLimit=5, yMaxLimit=40, distanceMin=7,
-                                    distanceMax=18, targetOffset=[0, 1.2, 0])], pos=(7.5, 3.4, 8.5), rot=(14, 221, 0), active=camera_shown),
+                                    distanceMax=18, targetOffset=[0, 1.2, 0]),
+                               comp("CameraMovement", target=f"/{name}/Vehicles/Vehicle0/CameraPoint")],
+            pos=camera_point(0)[0], rot=camera_point(0)[1], active=camera_shown),
     ])
 
 
