@@ -82,10 +82,8 @@ def loading_panel():
 def menu_test_scene():
     settings = PANEL_PATH + "/Settings/SoundButton"
     stage = panels.showroom_stage(STAGE[1:], camera_shown=False)
-    # The showroom camera glides to the viewpoint of the vehicle on show (CameraMovement); Test
-    # aims it at the stored vehicle on the first frame, before the showroom opens.
-    camera = next(c for c in stage["children"] if c["name"] == "ShowroomCamera")
-    camera["components"].append(comp("CameraMovement"))
+    # The showroom camera glides to the viewpoint of the vehicle on show (its CameraMovement);
+    # Test aims it at the stored vehicle on the first frame, before the showroom opens.
     # The showroom's buttons live on their own canvas (VehicleCanvas), over the 3D stage.
     showroom = panels.showroom_panel(VEHICLE_CANVAS, STAGE, "/Canvas/BlackOut", "/Canvas/Loading",
                                      "/Canvas/LevelSelection", PANEL_PATH, "/GameSounds", name="BusSelection")

@@ -128,14 +128,16 @@ TEST_F(MenuLayouts, SecondLayoutGrowsButtonsUnderThePointerAndOpensTheShowroom) 
 }
 
 // The second layout aims the showroom camera at the stored vehicle's viewpoint on its first frame;
-// an index the showroom does not have leaves the camera unaimed, with an error line.
+// an index the showroom does not have leaves the camera where the scene points it (the first
+// vehicle), with an error line.
 TEST_F(MenuLayouts, SecondLayoutAimsTheShowroomCameraAtTheStoredVehicle) {
   struct Case {
     int stored;
-    const char* viewpoint;  // nullptr: no target
+    const char* viewpoint;  // nullptr: not aimed by the layout
   };
   for (const Case c : {Case{0, "/ShowroomStage/Vehicles/Vehicle0/CameraPoint"},
-                       Case{2, "/ShowroomStage/Vehicles/Vehicle2/CameraPoint"}, Case{57, nullptr}}) {
+                       Case{2, "/ShowroomStage/Vehicles/Vehicle2/CameraPoint"},
+                       Case{57, nullptr}}) {
     SCOPED_TRACE(c.stored);
     Launch();
     const int64_t mark = eng::Log::Next();
@@ -145,12 +147,9 @@ TEST_F(MenuLayouts, SecondLayoutAimsTheShowroomCameraAtTheStoredVehicle) {
     EXPECT_EQ(Count(mark, eng::LogLevel::Error, error), c.viewpoint ? 0 : 1);
     auto* glide = At("/ShowroomStage/ShowroomCamera").GetComponent<CameraMovement>();
     ASSERT_NE(glide, nullptr);
-    if (c.viewpoint) {
-      ASSERT_TRUE(glide->target);
-      EXPECT_EQ(glide->target->gameObject().Path(), c.viewpoint);
-    } else {
-      EXPECT_FALSE(glide->target);
-    }
+    ASSERT_TRUE(glide->target);
+    EXPECT_EQ(glide->target->gameObject().Path(),
+              c.viewpoint ? c.viewpoint : "/ShowroomStage/Vehicles/Vehicle0/CameraPoint");
   }
 }
 
