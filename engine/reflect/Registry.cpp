@@ -19,7 +19,7 @@ std::vector<void (*)(Registry&)>& Deferred() {
 }
 
 // "engine/ui/Text.cpp:40": the file relative to the source tree, as the developer would open it.
-std::string Where(const std::source_location& at) {
+std::string Where(const SourceLocation& at) {
   std::string_view file = at.file_name();
   constexpr std::string_view root = TRUCK_SOURCE_DIR "/";
   if (file.starts_with(root)) file.remove_prefix(root.size());
@@ -89,7 +89,7 @@ Registry& Registry::Get() {
   return *reg;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type, TypeInfo::Kind kind, std::source_location where) {
+TypeInfo& Registry::Add(std::string name, std::type_index type, TypeInfo::Kind kind, SourceLocation where) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->id = Intern(name);

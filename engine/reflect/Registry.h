@@ -4,7 +4,6 @@
 // scheduled calls, UI bindings and automation all go through it.
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -17,6 +16,19 @@
 #include "engine/core/Value.h"
 
 namespace eng {
+
+/// Where a registration was written, for the registry's errors. SourceLocation would do,
+/// but clang 14 (the fuzz build) cannot build it with this standard library; the builtins it
+/// rests on work in both compilers, evaluated where the registering call is written.
+struct SourceLocation {
+  const char* file = "";
+  unsigned lineNumber = 0;
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return SourceLocation{file, line};
+  }
+  constexpr const char* file_name() const { return file; }
+  constexpr unsigned line() const { return lineNumber; }
+};
 
 using json = nlohmann::json;
 class Component;
@@ -53,7 +65,7 @@ struct FieldInfo {
   std::function<json(const void* self)> get;
   std::function<bool(void* self, const json& value, RefResolver& refs, std::string& error)> set;
   std::function<void(void* self, const RemapFn& remap)> remap;  // null when the field holds no reference
-  std::source_location where;  // the registration, for the registry's errors
+  SourceLocation where;  // the registration, for the registry's errors
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Vec3 };
@@ -69,7 +81,7 @@ struct MethodInfo {
   /// Calls the method; false when the argument cannot be converted to the parameter's type.
   /// `result` may be null when the caller does not want the return value.
   bool (*invoke)(Component* self, const Value& arg, Value* result) = nullptr;
-  std::source_location where;  // the registration, for the registry's errors
+  SourceLocation where;  // the registration, for the registry's errors
 };
 
 struct EnumInfo {
@@ -114,7 +126,7 @@ class TypeInfo {
   std::vector<MethodInfo> ownMethods_;
   std::type_index baseType_ = typeid(void);
   std::string baseTypeName_;  // the C++ name, for the error when the base is not registered
-  std::source_location where_, baseWhere_;
+  SourceLocation where_, baseWhere_;
   std::vector<const FieldInfo*> allFields_;
   std::vector<const MethodInfo*> allMethods_;
   std::vector<const MethodInfo*> methodById_;
@@ -133,9 +145,9 @@ class Registry {
   Registry& operator=(const Registry&) = delete;
 
   template <class T>
-  TypeBuilder<T> Component(std::string name, std::source_location where = std::source_location::current());
+  TypeBuilder<T> Component(std::string name, SourceLocation where = SourceLocation::current());
   template <class T>
-  TypeBuilder<T> RecordType(std::string name, std::source_location where = std::source_location::current());
+  TypeBuilder<T> RecordType(std::string name, SourceLocation where = SourceLocation::current());
   template <class E>
   void Enum(std::string name, std::vector<std::pair<std::string, E>> values);
 
@@ -161,7 +173,7 @@ class Registry {
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind, std::source_location where);
+  TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind, SourceLocation where);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::vector<std::unique_ptr<TypeInfo>> refused_;  // duplicates' builders write here, unused
   size_t checked_ = 0;                              // types_ before this index were checked by Finish()

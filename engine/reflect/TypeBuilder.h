@@ -169,7 +169,7 @@ class TypeBuilder {
 
   /// Declares the registered base type whose fields and methods T inherits.
   template <class B>
-  TypeBuilder& Base(std::source_location where = std::source_location::current()) {
+  TypeBuilder& Base(SourceLocation where = SourceLocation::current()) {
     static_assert(std::is_base_of_v<B, T>);
     info_.baseType_ = typeid(B);
     info_.baseTypeName_ = reflect_detail::Demangled(typeid(B).name());
@@ -179,7 +179,7 @@ class TypeBuilder {
 
   /// A field reached through a member pointer; its Codec gives the JSON form.
   template <class M, class C>
-  TypeBuilder& Field(std::string name, M C::*member, std::source_location where = std::source_location::current()) {
+  TypeBuilder& Field(std::string name, M C::*member, SourceLocation where = SourceLocation::current()) {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.get = [member](const void* self) { return Codec<M>::Write(reflect_detail::Cast<void, T>(self)->*member); };
@@ -199,7 +199,7 @@ class TypeBuilder {
   /// A field computed by a getter and a setter (engine components' derived values).
   template <class M>
   TypeBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set = {},
-                        std::source_location where = std::source_location::current()) {
+                        SourceLocation where = SourceLocation::current()) {
     FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.get = [get](const void* self) { return Codec<M>::Write(get(*reflect_detail::Cast<void, T>(self))); };
     f.readOnly = !set;
@@ -218,7 +218,7 @@ class TypeBuilder {
 
   /// A static (process-wide) field of the type.
   template <class M>
-  TypeBuilder& Static(std::string name, M* ptr, std::source_location where = std::source_location::current()) {
+  TypeBuilder& Static(std::string name, M* ptr, SourceLocation where = SourceLocation::current()) {
     FieldInfo f = Named(std::move(name), &Codec<M>::TypeName, where);
     f.isStatic = true;
     f.get = [ptr](const void*) { return Codec<M>::Write(*ptr); };
@@ -229,7 +229,7 @@ class TypeBuilder {
 
   /// A method callable by name: no argument or one (bool, int, float, text, Vec3, object, component).
   template <auto F>
-  TypeBuilder& Method(std::string name, std::source_location where = std::source_location::current()) {
+  TypeBuilder& Method(std::string name, SourceLocation where = SourceLocation::current()) {
     using MF = reflect_detail::MemFn<decltype(F)>;
     static_assert(std::is_base_of_v<typename MF::Class, T>);
     MethodInfo m;
@@ -250,7 +250,7 @@ class TypeBuilder {
 
   /// A static function of the type, callable by name (automation `call`); messages skip it.
   template <auto F>
-  TypeBuilder& StaticMethod(std::string name, std::source_location where = std::source_location::current()) {
+  TypeBuilder& StaticMethod(std::string name, SourceLocation where = SourceLocation::current()) {
     using FF = reflect_detail::FreeFn<decltype(F)>;
     MethodInfo m;
     m.where = where;
@@ -270,7 +270,7 @@ class TypeBuilder {
   }
 
  private:
-  FieldInfo Named(std::string name, std::string (*typeName)(), std::source_location where) {
+  FieldInfo Named(std::string name, std::string (*typeName)(), SourceLocation where) {
     FieldInfo f;
     f.where = where;
     f.id = Intern(name);
@@ -282,7 +282,7 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeBuilder<T> Registry::Component(std::string name, std::source_location where) {
+TypeBuilder<T> Registry::Component(std::string name, SourceLocation where) {
   static_assert(std::is_base_of_v<eng::Component, T>);
   TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Component, where);
   // `&T::Update` names Component's own function unless T or a base between overrides it.
@@ -299,7 +299,7 @@ TypeBuilder<T> Registry::Component(std::string name, std::source_location where)
 }
 
 template <class T>
-TypeBuilder<T> Registry::RecordType(std::string name, std::source_location where) {
+TypeBuilder<T> Registry::RecordType(std::string name, SourceLocation where) {
   static_assert(std::is_base_of_v<eng::Record, T>);
   TypeInfo& info = Add(std::move(name), typeid(T), TypeInfo::Kind::Record, where);
   info.createRecord = [] { return std::unique_ptr<void, void (*)(void*)>(new T(), [](void* p) { delete static_cast<T*>(p); }); };
