@@ -1,8 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace testsupport {
 
@@ -24,6 +29,20 @@ std::filesystem::path SourceDir() { return TRUCK_SOURCE_DIR; }
 std::filesystem::path BuildDir() {
   if (const char* b = std::getenv("TRUCK_BUILD_DIR")) return b;
   return SourceDir() / "build";
+}
+
+std::vector<std::string> ErrorsSince(int64_t since) {
+  std::vector<std::string> errors;
+  for (const auto& line : eng::Log::Since(since))
+    if (line.level == eng::LogLevel::Error) errors.push_back(line.text);
+  return errors;
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace testsupport

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the tests.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,5 +24,10 @@ class TempDir {
 std::filesystem::path SourceDir();
 /// The build tree that holds the game executable (build/truckgame).
 std::filesystem::path BuildDir();
+
+/// The texts of the error lines logged since the log mark `since` (eng::Log::Next()).
+std::vector<std::string> ErrorsSince(int64_t since);
+/// A file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::filesystem::path& file);
 
 }  // namespace testsupport

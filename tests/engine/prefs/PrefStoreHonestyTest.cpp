@@ -22,19 +22,7 @@ using eng::Log;
 using eng::LogLevel;
 using eng::PrefStore;
 
-std::vector<std::string> ErrorsSince(int64_t n) {
-  std::vector<std::string> errors;
-  for (const auto& line : Log::Since(n))
-    if (line.level == LogLevel::Error) errors.push_back(line.text);
-  return errors;
-}
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ErrorsSince;
 
 // Runs `body` in a child process and returns its exit code (crashes are failures of their own).
 template <typename Body>
@@ -62,7 +50,7 @@ TEST(PrefStoreHonestyTest, AReadOnlyStoreIsReadAndEveryWriteSaysItWasNotSaved) {
     ASSERT_TRUE(store->SetString("UserName", "Ann"));
   }  // closed cleanly: no -wal or -shm left beside it
   ASSERT_FALSE(fs::exists(folder / "prefs.sqlite-wal"));
-  const std::string before = Bytes(file);
+  const std::string before = testsupport::FileBytes(file);
   // Folder and file read-only for the player; root ignores modes, so the child gives up root.
   chmod(folder.c_str(), 0555);
   chmod(file.c_str(), 0444);
@@ -89,7 +77,7 @@ TEST(PrefStoreHonestyTest, AReadOnlyStoreIsReadAndEveryWriteSaysItWasNotSaved) {
   });
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(code, kOk);
-  EXPECT_EQ(Bytes(file), before) << "the read-only store is not touched";
+  EXPECT_EQ(testsupport::FileBytes(file), before) << "the read-only store is not touched";
   auto store = PrefStore::Open(file);
   EXPECT_EQ(store->GetInt("TotalCoins"), 1200);
 }

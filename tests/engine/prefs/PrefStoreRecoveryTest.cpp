@@ -24,19 +24,7 @@ using eng::Log;
 using eng::LogLevel;
 using eng::PrefStore;
 
-std::vector<std::string> ErrorsSince(int64_t n) {
-  std::vector<std::string> errors;
-  for (const auto& line : Log::Since(n))
-    if (line.level == LogLevel::Error) errors.push_back(line.text);
-  return errors;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ErrorsSince;
 
 void WriteBytes(const fs::path& p, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
   std::ofstream out(p, std::ios::binary | std::ios::out | mode);
@@ -81,7 +69,7 @@ const BadFile kBadFiles[] = {
     {"TruncatedHeader",
      [](const fs::path& f) {
        MakeStore(f, 3);
-       WriteBytes(f, ReadBytes(f).substr(0, 60));
+       WriteBytes(f, testsupport::FileBytes(f).substr(0, 60));
      }},
     {"ForeignDatabase",
      [](const fs::path& f) {
@@ -100,7 +88,7 @@ const BadFile kBadFiles[] = {
     {"DamagedTablePage",
      [](const fs::path& f) {
        MakeStore(f, 300);  // several pages; page 2 is the table's root
-       std::string bytes = ReadBytes(f);
+       std::string bytes = testsupport::FileBytes(f);
        ASSERT_GT(bytes.size(), 8192u);
        bytes.replace(4096, 4096, RandomBytes(4096, 5));
        WriteBytes(f, bytes);
@@ -117,7 +105,7 @@ const BadFile kBadFiles[] = {
        fs::copy_file(Sibling(live, "-wal"), Sibling(f, "-wal"));
        store.reset();
        fs::remove(live);
-       std::string bytes = ReadBytes(f);
+       std::string bytes = testsupport::FileBytes(f);
        ASSERT_GT(bytes.size(), 3 * 4096u);
        bytes.replace(bytes.size() - 4096, 4096, RandomBytes(4096, 8));
        WriteBytes(f, bytes);
@@ -132,7 +120,7 @@ const BadFile kBadFiles[] = {
        fs::copy_file(Sibling(live, "-wal"), Sibling(f, "-wal"));
        store.reset();
        fs::remove(live);
-       std::string bytes = ReadBytes(f);
+       std::string bytes = testsupport::FileBytes(f);
        bytes.replace(0, 16, "not SQLite here!");
        WriteBytes(f, bytes);
      }},
@@ -171,7 +159,7 @@ TEST_P(BadFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
   GetParam().make(file);
   std::map<std::string, std::string> original;  // suffix -> bytes
   for (const char* suffix : {"", "-wal", "-shm"})
-    if (fs::exists(Sibling(file, suffix))) original[suffix] = ReadBytes(Sibling(file, suffix));
+    if (fs::exists(Sibling(file, suffix))) original[suffix] = testsupport::FileBytes(Sibling(file, suffix));
   ASSERT_TRUE(original.count(""));
 
   const int64_t logStart = Log::Next();
@@ -187,7 +175,7 @@ TEST_P(BadFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
   const fs::path aside = asides[0];
   for (const auto& [suffix, bytes] : original) {
     ASSERT_TRUE(fs::exists(Sibling(aside, suffix))) << "aside" << suffix;
-    EXPECT_TRUE(ReadBytes(Sibling(aside, suffix)) == bytes) << "aside" << suffix << " keeps the original bytes";
+    EXPECT_TRUE(testsupport::FileBytes(Sibling(aside, suffix)) == bytes) << "aside" << suffix << " keeps the original bytes";
   }
 
   std::vector<std::string> errors = ErrorsSince(logStart);
@@ -231,10 +219,10 @@ TEST(PrefStoreAsideTest, AnAsideNameInUseGetsANumber) {
   ASSERT_TRUE(store->persistent());
   int numbered = 0;
   for (const fs::path& t : taken) {
-    EXPECT_EQ(ReadBytes(t), "an earlier aside file");
+    EXPECT_EQ(testsupport::FileBytes(t), "an earlier aside file");
     if (fs::exists(Sibling(t, "-1"))) {
       ++numbered;
-      EXPECT_EQ(ReadBytes(Sibling(t, "-1")), RandomBytes(1000, 6));
+      EXPECT_EQ(testsupport::FileBytes(Sibling(t, "-1")), RandomBytes(1000, 6));
     }
   }
   EXPECT_EQ(numbered, 1);
@@ -354,7 +342,7 @@ TEST(PrefStoreWriteFailureTest, AnUnusablePathKeepsValuesInMemory) {
   store->SetString("UserName", "Ann");
   EXPECT_EQ(store->GetInt("TotalCoins"), 7);
   EXPECT_EQ(store->GetString("UserName"), "Ann");
-  EXPECT_EQ(ReadBytes(dir.path() / "file"), "a file where a folder should be");
+  EXPECT_EQ(testsupport::FileBytes(dir.path() / "file"), "a file where a folder should be");
 }
 
 }  // namespace
