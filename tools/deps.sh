@@ -9,7 +9,7 @@ TRUCK_PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei libepoxy-dev
   libcli11-dev libfmt-dev libtinygltf-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
-  python3 clang libclang-rt-14-dev
+  clang libclang-rt-14-dev
 )
 
 truck_missing_packages() {
