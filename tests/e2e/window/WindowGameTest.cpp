@@ -271,6 +271,18 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowGameTest,
                          ::testing::Values(Mode::Window, Mode::Offscreen, Mode::PlainHeadless),
                          [](const ::testing::TestParamInfo<Mode>& i) { return ModeName(i.param); });
 
+/// What the game wrote until its first frame was on screen, or until it ended (60 s at most).
+std::string WaitForFirstFrame(GameProcess& game) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  std::string log;
+  while (std::chrono::steady_clock::now() < deadline) {
+    log = game.Stderr();
+    if (log.find("first frame on screen") != std::string::npos || game.Wait(0ms)) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  return log;
+}
+
 // A player's start: no automation, the window runs on its own until it is told to stop.
 TEST(WindowPlay, StartsOnItsOwnAndStopsCleanlyOnSigterm) {
   if (!Display().ok()) GTEST_SKIP() << "no X display for a window: " << Display().error();
@@ -279,13 +291,7 @@ TEST(WindowPlay, StartsOnItsOwnAndStopsCleanlyOnSigterm) {
                    {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()},
                     {"SDL_AUDIODRIVER", "dummy"},
                     {"DISPLAY", Display().name()}});
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  std::string log;
-  while (std::chrono::steady_clock::now() < deadline) {
-    log = game.Stderr();
-    if (log.find("first frame on screen") != std::string::npos || game.Wait(0ms)) break;
-    std::this_thread::sleep_for(50ms);
-  }
+  const std::string log = WaitForFirstFrame(game);
   if (log.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << "no GL context here: " << log;
   ASSERT_NE(log.find("first frame on screen"), std::string::npos) << log;
   std::this_thread::sleep_for(300ms);  // a few frames of free running
@@ -310,13 +316,7 @@ TEST(WindowPlay, WithoutASoundCardTheTerminalGetsTheGamesWarningOnly) {
   GameProcess game({"--data-dir", data.path().string(), "--seed", "2"},
                    {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()},
                     {"DISPLAY", Display().name()}});
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  std::string log;
-  while (std::chrono::steady_clock::now() < deadline) {
-    log = game.Stderr();
-    if (log.find("first frame on screen") != std::string::npos || game.Wait(0ms)) break;
-    std::this_thread::sleep_for(50ms);
-  }
+  const std::string log = WaitForFirstFrame(game);
   if (log.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << "no GL context here: " << log;
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(20s), 0) << game.Stderr();
