@@ -31,6 +31,18 @@ std::filesystem::path BuildDir() {
   return SourceDir() / "build";
 }
 
+std::vector<std::string> LogSince(int64_t since) {
+  std::vector<std::string> out;
+  for (const auto& line : eng::Log::Since(since)) out.push_back(line.text);
+  return out;
+}
+
+int CountLines(int64_t since, const std::string& text) {
+  int n = 0;
+  for (const auto& line : eng::Log::Since(since)) n += line.text == text;
+  return n;
+}
+
 std::vector<std::string> ErrorsSince(int64_t since) {
   std::vector<std::string> errors;
   for (const auto& line : eng::Log::Since(since))

@@ -25,6 +25,10 @@ std::filesystem::path SourceDir();
 /// The build tree that holds the game executable (build/truckgame).
 std::filesystem::path BuildDir();
 
+/// The texts of every log line since the log mark `since`.
+std::vector<std::string> LogSince(int64_t since);
+/// How many log lines since `since` read exactly `text`.
+int CountLines(int64_t since, const std::string& text);
 /// The texts of the error lines logged since the log mark `since` (eng::Log::Next()).
 std::vector<std::string> ErrorsSince(int64_t since);
 /// A file's bytes ("" when it cannot be read).

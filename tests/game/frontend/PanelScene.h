@@ -115,22 +115,9 @@ class PanelScene : public ::testing::Test {
     return eng::PlayerPrefs::Store()->KindOf(key) != eng::PrefStore::Kind::Absent;
   }
   static float TimeScale() { return eng::Time::timeScale(); }
-  static std::vector<std::string> LogSince(int64_t since) {
-    std::vector<std::string> out;
-    for (auto& l : eng::Log::Since(since)) out.push_back(l.text);
-    return out;
-  }
-  static int CountLines(int64_t since, const std::string& text) {
-    int n = 0;
-    for (auto& l : eng::Log::Since(since)) n += l.text == text;
-    return n;
-  }
-  static std::vector<std::string> Errors(int64_t since) {
-    std::vector<std::string> out;
-    for (auto& l : eng::Log::Since(since))
-      if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-    return out;
-  }
+  static std::vector<std::string> LogSince(int64_t since) { return testsupport::LogSince(since); }
+  static int CountLines(int64_t since, const std::string& text) { return testsupport::CountLines(since, text); }
+  static std::vector<std::string> Errors(int64_t since) { return testsupport::ErrorsSince(since); }
 };
 
 }  // namespace paneltest

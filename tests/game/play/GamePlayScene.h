@@ -115,16 +115,8 @@ class GamePlayScene : public ::testing::Test {
   static float TimeScale() { return eng::Time::timeScale(); }
 
   /// Texts of the log lines written since line `since`.
-  static std::vector<std::string> LogSince(int64_t since) {
-    std::vector<std::string> out;
-    for (auto& l : eng::Log::Since(since)) out.push_back(l.text);
-    return out;
-  }
-  static int CountLines(int64_t since, const std::string& text) {
-    int n = 0;
-    for (auto& l : eng::Log::Since(since)) n += l.text == text;
-    return n;
-  }
+  static std::vector<std::string> LogSince(int64_t since) { return testsupport::LogSince(since); }
+  static int CountLines(int64_t since, const std::string& text) { return testsupport::CountLines(since, text); }
   /// Position of the first line with exactly this text after `since`, or -1.
   static int64_t LineOf(int64_t since, const std::string& text) {
     for (auto& l : eng::Log::Since(since))
