@@ -106,6 +106,36 @@ class Autopilot final : public Behaviour {
   bool fedAxis_ = false;
 };
 
+using AutomationRequest = std::function<nlohmann::json(const nlohmann::json&)>;
+
+/// Where the request-driven autopilot finds a driver who starts on foot, by path.
+struct OnFootRemote {
+  std::string walker;                 // the character; it walks only while shown
+  std::string view;                   // whose heading the walking axes follow (the on-foot camera); empty: the world's
+  std::string getInButton;            // shown while a vehicle is in reach; clicked to get in
+  std::vector<std::string> vehicles;  // where it may get in; the nearest is walked to
+  float reach = 5.0f;                 // m, horizontal: it stops walking this close to the vehicle
+  int framesPerPlan = 2;
+};
+
+struct OnFootResult {
+  bool boarded = false;     // the character got in (it is hidden)
+  std::string vehicle;      // the path of the vehicle walked to
+  double gameSeconds = 0;
+  int requests = 0;
+  std::string error;
+};
+
+/// Unit walking input, in the frame of a view turned `viewYaw` degrees about the vertical, that
+/// heads from `from` toward `to` (x right, y forward); zero when they coincide.
+Vec2 WalkInput(const Vec3& from, const Vec3& to, float viewYaw);
+
+/// The on-foot step: walks the shown character to the nearest of the vehicles with the Horizontal
+/// and Vertical axes, lets go of them, waits for the get-in button and clicks it. A character that
+/// is not shown has nothing to do (boarded stays false, no error).
+OnFootResult BoardByRequests(const AutomationRequest& request, const OnFootRemote& remote,
+                             double timeoutGameSeconds = 60.0);
+
 /// Where the request-driven autopilot finds the game's objects, by path.
 struct AutopilotRemote {
   std::string vehicle;      // the object carrying the VehicleController
@@ -115,6 +145,9 @@ struct AutopilotRemote {
   std::string leftButton;   // optional, with rightButton: steer with the arrows
   std::string rightButton;
   int framesPerPlan = 2;    // frames stepped between two plans
+  /// When the task starts on foot (its walker shown), the vehicle walked to and entered is driven
+  /// instead of `vehicle`.
+  OnFootRemote onFoot;
 };
 
 struct AutopilotResult {
@@ -124,9 +157,8 @@ struct AutopilotResult {
   Vec3 position{0.0f};      // where the vehicle ended
   int requests = 0;
   std::string error;        // the first failed request's error, if any
+  std::string vehicle;      // the path of the vehicle driven
 };
-
-using AutomationRequest = std::function<nlohmann::json(const nlohmann::json&)>;
 
 /// Drives a game through `points` with automation requests only, until the last point is reached
 /// and the vehicle stops, or `timeoutGameSeconds` of game time pass; then releases every control.
