@@ -60,6 +60,13 @@ void DrivenVehicle::Park() {
 void DrivenVehicle::DriveVehicle(eng::GameObject* vehicle) {
   if (vehicle != Vehicle.get()) Park();
   if (!vehicle) return;
+  // The steering switch on the HUD acts on the vehicle the camera follows, also while the driver
+  // walks: its mode now is the one the HUD shows.
+  if (VehicleCamera* chase = Camera ? Camera->GetComponent<VehicleCamera>() : nullptr; chase && chase->playerCar)
+    if (auto* followed = chase->playerCar->gameObject().GetComponent<eng::VehicleController>()) {
+      steeringWheelMode_ = followed->steeringWheelMode;
+      haveSteeringMode_ = true;
+    }
   SetInPlay(*vehicle, true);
   Vehicle = vehicle;
   if (auto* car = vehicle->GetComponent<eng::VehicleController>(); car && haveSteeringMode_) {

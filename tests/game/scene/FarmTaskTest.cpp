@@ -3,6 +3,7 @@
 // the parked ones (and the chosen truck waiting behind them) stay put and count for no target.
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/driving/VehicleCamera.h"
 #include "tests/game/play/GamePlayScene.h"
 
@@ -146,6 +147,36 @@ TEST_F(FarmTask, AParkedVehicleInACheckpointDoesNotTakeIt) {
   GameSeconds(1);
   EXPECT_FALSE(Find(first)) << "the driven trolley took the checkpoint";
   EXPECT_EQ(Label("/Canvas/HUD/CheckpointCounter/CountText"), "1 / 4");
+}
+
+TEST_F(FarmTask, TheSteeringModeChosenOnTheHudCarriesIntoEachVehicleEntered) {
+  ASSERT_TRUE(Tap("/Canvas/HUD/ControlSwitchButton"));  // to the on-screen wheel, while still on foot
+  Frame();
+  GetInto(1);
+  auto& harvester = *At(Vehicle(1)).GetComponent<eng::VehicleController>();
+  EXPECT_TRUE(harvester.steeringWheelMode) << "the wheel steers the harvester";
+  EXPECT_TRUE(Shown(kPanel + "Steering"));
+  ASSERT_TRUE(Tap("/Canvas/HUD/ControlSwitchButton"));  // back to the arrows, while driving
+  Frame();
+  EXPECT_FALSE(harvester.steeringWheelMode);
+  ASSERT_TRUE(Tap(kCanvas + "/GetOutButton"));
+  GetInto(2);
+  EXPECT_FALSE(At(Vehicle(2)).GetComponent<eng::VehicleController>()->steeringWheelMode) << "arrows in the tractor too";
+}
+
+TEST_F(FarmTask, TheWheatSellerWalksTheVergeAndIsSentBackAtTheBoundary) {
+  const std::string seller = kFarm + "/WheatSeller";
+  const Vec3 start = Pos(kFarm + "/SellerStart");
+  const int64_t mark = eng::Log::Next();
+  GameSeconds(5);
+  EXPECT_GT(Moved(Pos(seller), start), 5.0f) << "walking";
+  bool back = false;
+  for (int i = 0; i < 60 * 60 && !back; ++i) {
+    Frame();
+    back = LineOf(mark, "Boundry  Boundary") >= 0;
+  }
+  ASSERT_TRUE(back) << "never reached the boundary";
+  EXPECT_LT(Moved(Pos(seller), start), 0.5f) << "put back at its start";
 }
 
 }  // namespace
