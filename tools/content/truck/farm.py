@@ -148,13 +148,15 @@ def work_vehicle(i, origin, origin_yaw):
     v["components"].append(comp("FuelConsumption", Gauge=f"{CANVAS}/{FUEL_FIELDS[i]}/Fill", Capacity=TANK, Fuel=TANK,
                                 BurnPerSecond=burn))
     _parked(v)
-    kids = v["children"]
     # The work vehicles carry no cargo: the first child is where the driver steps out, beside the cab door.
-    kids[0] = obj("GetOutPoint", pos=(-2.4, 0, length / 2 - 1.2))
+    kids = [k for k in v["children"] if k.get("name") != "Cargo"]
+    kids.insert(0, obj("GetOutPoint", pos=(-2.4, 0, length / 2 - 1.2)))
+    v["children"] = kids
     for k in kids:
-        if k["name"] == "Body":
-            shell = k["children"][0]
-            shell["children"] = shell["children"] + _shapes(name, length, cabin_h, colour)
+        if k.get("name") == "Body":
+            # The kind's own shapes ride with the body's visible shell (hidden with it in the cockpit view).
+            shell = next((c for c in k.get("children", []) if c.get("name") == "Shell"), k)
+            shell["children"] = shell.get("children", []) + _shapes(name, length, cabin_h, colour)
     # Seated high in an open cab: head and shoulders show over the roof, so the figure reads from the chase camera.
     kids.append(figure(MAN_FIELDS[i], DRIVER_LOOK, pos=(-0.45, 0.9 + cabin_h - 1.45, length / 2 - 1.2), active=False))
     return v
