@@ -127,7 +127,44 @@ void Autopilot::Apply(const AutopilotPedals::Actions& a) {
   }
 }
 
+bool Autopilot::Walk() {
+  GameObject* w = walker.get();
+  if (!w || !w->activeInHierarchy()) {
+    if (fedWalk_) {
+      Input::ReleaseAxis(Input::kHorizontal);
+      Input::ReleaseAxis(Input::kVertical);
+      fedWalk_ = false;
+      if (walkGoal_) vehicle = walkGoal_;  // got in
+    }
+    return false;
+  }
+  const Vec3 here = w->transform().GetPosition();
+  auto flat = [&](const VehicleController& v) {
+    const Vec3 p = v.transform().GetPosition();
+    return glm::length(Vec2(p.x - here.x, p.z - here.z));
+  };
+  if (!walkGoal_)
+    for (const Ref<VehicleController>& v : walkTo)
+      if (v && (!walkGoal_ || flat(*v) < flat(*walkGoal_))) walkGoal_ = v;
+  if (!walkGoal_) return false;  // nowhere to go: nothing to drive either
+  fedWalk_ = true;
+  if (flat(*walkGoal_) > walkReach) {
+    const float yaw = walkView ? walkView->GetEulerAngles().y : 0.0f;
+    const Vec2 in = WalkInput(here, walkGoal_->transform().GetPosition(), yaw);
+    Input::FeedAxis(Input::kHorizontal, in.x);
+    Input::FeedAxis(Input::kVertical, in.y);
+    return true;
+  }
+  Input::FeedAxis(Input::kHorizontal, 0.0f);
+  Input::FeedAxis(Input::kVertical, 0.0f);
+  // The offer comes with the next reach check, up to a second later.
+  if (GameObject* button = getInButton.get(); button && button->activeInHierarchy())
+    if (EventSystem* events = EventSystem::current()) events->Click(*button);
+  return true;
+}
+
 void Autopilot::Update() {
+  if (Walk()) return;
   VehicleController* vc = vehicle.get();
   if (!vc || done_) return;
   pedals_.hasBrake = bool(brakeButton);
@@ -164,8 +201,9 @@ void Autopilot::Update() {
 
 void Autopilot::OnDisable() {
   Apply(pedals_.ReleaseAll());
-  if (fedAxis_) Input::ReleaseAxis(Input::kHorizontal);
-  fedAxis_ = false;
+  if (fedAxis_ || fedWalk_) Input::ReleaseAxis(Input::kHorizontal);
+  if (fedWalk_) Input::ReleaseAxis(Input::kVertical);
+  fedAxis_ = fedWalk_ = false;
 }
 
 void Autopilot::reflect(Registry& r) {
@@ -173,7 +211,8 @@ void Autopilot::reflect(Registry& r) {
   using Self = Autopilot;
   r.Component<Self>("Autopilot")
       .Base<Behaviour>()
-      TRUCK_FIELDS(vehicle, waypoints, loop, raceButton, brakeButton, gearButton, leftButton, rightButton)
+      TRUCK_FIELDS(vehicle, waypoints, loop, raceButton, brakeButton, gearButton, leftButton, rightButton, walker,
+                   walkView, getInButton, walkTo, walkReach)
       .Property<float>("cruiseSpeed", [](const A& a) { return a.settings.cruiseSpeed; },
                        [](A& a, const float& v) { a.settings.cruiseSpeed = v; })
       .Property<float>("arriveRadius", [](const A& a) { return a.settings.arriveRadius; },

@@ -84,6 +84,14 @@ class Autopilot final : public Behaviour {
   Ref<GameObject> gearButton;
   Ref<GameObject> leftButton;   // with rightButton: steer by holding the arrows, not the axis
   Ref<GameObject> rightButton;
+  // A task that starts on foot: while `walker` is shown it walks (the Horizontal and Vertical axes,
+  // in the frame of `walkView`) to within `walkReach` of the nearest of `walkTo`, then clicks
+  // `getInButton` once it shows; when the walker is hidden that vehicle is driven.
+  Ref<GameObject> walker;
+  Ref<Transform> walkView;
+  Ref<GameObject> getInButton;
+  std::vector<Ref<VehicleController>> walkTo;
+  float walkReach = 5.0f;
 
   /// Points passed so far (the last one included once it is reached).
   int reached() const { return reached_; }
@@ -104,6 +112,9 @@ class Autopilot final : public Behaviour {
   bool arrivedLast_ = false;
   bool done_ = false;
   bool fedAxis_ = false;
+  bool Walk();  // the on-foot step; true while it is walking
+  Ref<VehicleController> walkGoal_;
+  bool fedWalk_ = false;
 };
 
 using AutomationRequest = std::function<nlohmann::json(const nlohmann::json&)>;

@@ -3,6 +3,7 @@
 // the parked ones (and the chosen truck waiting behind them) stay put and count for no target.
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/driving/VehicleCamera.h"
 #include "tests/game/play/GamePlayScene.h"
@@ -162,6 +163,29 @@ TEST_F(FarmTask, TheSteeringModeChosenOnTheHudCarriesIntoEachVehicleEntered) {
   ASSERT_TRUE(Tap(kCanvas + "/GetOutButton"));
   GetInto(2);
   EXPECT_FALSE(At(Vehicle(2)).GetComponent<eng::VehicleController>()->steeringWheelMode) << "arrows in the tractor too";
+}
+
+TEST_F(FarmTask, TheAutopilotWalksToTheNearestVehicleGetsInAndFinishesTheTask) {
+  auto& pilot = eng::GameObject::Create("Pilot").AddComponent<eng::Autopilot>();
+  pilot.walker = &At(kDude);
+  pilot.walkView = &At(kDude + "/FootCamera").transform();
+  pilot.getInButton = &At(kCanvas + "/GetInButton");
+  for (int i = 0; i < 3; ++i) pilot.walkTo.push_back(At(Vehicle(i)).GetComponent<eng::VehicleController>());
+  pilot.raceButton = &At(kPanel + "RaceButton");
+  pilot.gearButton = &At(kPanel + "GearButton");
+  pilot.leftButton = &At(kPanel + "LeftArrow");
+  pilot.rightButton = &At(kPanel + "RightArrow");
+  for (int i = 1; i <= 4; ++i) pilot.waypoints.push_back(Pos(kTask + "/Checkpoints/Checkpoint" + std::to_string(i)));
+  pilot.waypoints.push_back(Pos(kTask + "/Photos/PhotoPoint1"));
+
+  // The photo's slow motion stretches the last leg; the complete panel ends the drive.
+  for (int i = 0; i < 150 * 60 && !pilot.done() && !Shown("/Canvas/GameCompletePanel"); ++i) Frame();
+  EXPECT_EQ(pilot.vehicle.get(), At(Vehicle(0)).GetComponent<eng::VehicleController>()) << "the nearest: the trolley tractor";
+  EXPECT_FALSE(Shown(kDude));
+  EXPECT_EQ(pilot.reached(), 5);
+  GameSeconds(2);
+  EXPECT_TRUE(Shown("/Canvas/GameCompletePanel"));
+  EXPECT_EQ(Label("/Canvas/HUD/CheckpointCounter/CountText"), "4 / 4");
 }
 
 TEST_F(FarmTask, TheWheatSellerWalksTheVergeAndIsSentBackAtTheBoundary) {
