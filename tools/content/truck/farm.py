@@ -182,6 +182,8 @@ def dude(origin, origin_yaw):
     cam = obj("FootCamera", [
         comp("Camera", fieldOfView=55, farClipPlane=1200, backgroundColor=[0.55, 0.7, 0.88, 1]),
         comp("CameraOrbit", target=path, distance=7, maxDistance=14, minDistance=3, targetHeight=1.6),
+        # The ears go with the walker: the driving camera's listener is hidden with it.
+        comp("AudioListener"),
     ], pos=(0, 3.2, -6.5), rot=(14, 0, 0), tag="MainCamera")
     return figure("Dude", DUDE_LOOK, [farmer, walker], [cam], pos=pos, rot=(0, (road_yaw + face) % 360, 0))
 
