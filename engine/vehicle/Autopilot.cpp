@@ -127,7 +127,44 @@ void Autopilot::Apply(const AutopilotPedals::Actions& a) {
   }
 }
 
+bool Autopilot::Walk() {
+  GameObject* w = walker.get();
+  if (!w || !w->activeInHierarchy()) {
+    if (fedWalk_) {
+      Input::ReleaseAxis(Input::kHorizontal);
+      Input::ReleaseAxis(Input::kVertical);
+      fedWalk_ = false;
+      if (walkGoal_) vehicle = walkGoal_;  // got in
+    }
+    return false;
+  }
+  const Vec3 here = w->transform().GetPosition();
+  auto flat = [&](const VehicleController& v) {
+    const Vec3 p = v.transform().GetPosition();
+    return glm::length(Vec2(p.x - here.x, p.z - here.z));
+  };
+  if (!walkGoal_)
+    for (const Ref<VehicleController>& v : walkTo)
+      if (v && (!walkGoal_ || flat(*v) < flat(*walkGoal_))) walkGoal_ = v;
+  if (!walkGoal_) return false;  // nowhere to go: nothing to drive either
+  fedWalk_ = true;
+  if (flat(*walkGoal_) > walkReach) {
+    const float yaw = walkView ? walkView->GetEulerAngles().y : 0.0f;
+    const Vec2 in = WalkInput(here, walkGoal_->transform().GetPosition(), yaw);
+    Input::FeedAxis(Input::kHorizontal, in.x);
+    Input::FeedAxis(Input::kVertical, in.y);
+    return true;
+  }
+  Input::FeedAxis(Input::kHorizontal, 0.0f);
+  Input::FeedAxis(Input::kVertical, 0.0f);
+  // The offer comes with the next reach check, up to a second later.
+  if (GameObject* button = getInButton.get(); button && button->activeInHierarchy())
+    if (EventSystem* events = EventSystem::current()) events->Click(*button);
+  return true;
+}
+
 void Autopilot::Update() {
+  if (Walk()) return;
   VehicleController* vc = vehicle.get();
   if (!vc || done_) return;
   pedals_.hasBrake = bool(brakeButton);
@@ -164,8 +201,9 @@ void Autopilot::Update() {
 
 void Autopilot::OnDisable() {
   Apply(pedals_.ReleaseAll());
-  if (fedAxis_) Input::ReleaseAxis(Input::kHorizontal);
-  fedAxis_ = false;
+  if (fedAxis_ || fedWalk_) Input::ReleaseAxis(Input::kHorizontal);
+  if (fedWalk_) Input::ReleaseAxis(Input::kVertical);
+  fedAxis_ = fedWalk_ = false;
 }
 
 void Autopilot::reflect(Registry& r) {
@@ -173,7 +211,8 @@ void Autopilot::reflect(Registry& r) {
   using Self = Autopilot;
   r.Component<Self>("Autopilot")
       .Base<Behaviour>()
-      TRUCK_FIELDS(vehicle, waypoints, loop, raceButton, brakeButton, gearButton, leftButton, rightButton)
+      TRUCK_FIELDS(vehicle, waypoints, loop, raceButton, brakeButton, gearButton, leftButton, rightButton, walker,
+                   walkView, getInButton, walkTo, walkReach)
       .Property<float>("cruiseSpeed", [](const A& a) { return a.settings.cruiseSpeed; },
                        [](A& a, const float& v) { a.settings.cruiseSpeed = v; })
       .Property<float>("arriveRadius", [](const A& a) { return a.settings.arriveRadius; },
@@ -194,10 +233,10 @@ struct RequestFailed {
 
 class Remote {
  public:
-  Remote(const AutomationRequest& request, AutopilotResult& result) : request_(request), result_(result) {}
+  Remote(const AutomationRequest& request, int& requests) : request_(request), requests_(requests) {}
 
   nlohmann::json operator()(const nlohmann::json& r) {
-    ++result_.requests;
+    ++requests_;
     nlohmann::json answer = request_(r);
     if (!answer.value("ok", false)) throw RequestFailed{r.value("op", std::string("?")) + ": " + answer.value("error", std::string("failed"))};
     return answer;
@@ -210,18 +249,102 @@ class Remote {
 
  private:
   const AutomationRequest& request_;
-  AutopilotResult& result_;
+  int& requests_;
 };
 
 Vec3 ReadVec3(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
 }  // namespace
 
-AutopilotResult DriveByRequests(const AutomationRequest& request, const AutopilotRemote& remote,
+Vec2 WalkInput(const Vec3& from, const Vec3& to, float viewYaw) {
+  const Vec3 d(to.x - from.x, 0.0f, to.z - from.z);
+  if (glm::length(d) < 1e-4f) return Vec2(0.0f);
+  // The walker's frame: forward is the view's heading on the ground, right is a quarter turn clockwise.
+  const Vec3 forward = QuatFromEuler(Vec3(0.0f, viewYaw, 0.0f)) * Vec3(0, 0, 1);
+  const Vec3 right(forward.z, 0.0f, -forward.x);
+  return glm::normalize(Vec2(glm::dot(d, right), glm::dot(d, forward)));
+}
+
+OnFootResult BoardByRequests(const AutomationRequest& request, const OnFootRemote& remote, double timeoutGameSeconds) {
+  OnFootResult result;
+  Remote send(request, result.requests);
+  bool walking = false;
+  auto axes = [&](const nlohmann::json& h, const nlohmann::json& v) {
+    send({{"op", "axis"}, {"name", "Horizontal"}, {"value", h}});
+    send({{"op", "axis"}, {"name", "Vertical"}, {"value", v}});
+  };
+  try {
+    const auto walker = send({{"op", "object"}, {"path", remote.walker}});
+    if (!walker.value("active_in_hierarchy", false)) return result;
+    Vec3 here = ReadVec3(walker.at("position"));
+    Vec3 goal(0.0f);
+    float best = 0.0f;
+    for (const std::string& v : remote.vehicles) {
+      const Vec3 p = ReadVec3(send({{"op", "object"}, {"path", v}}).at("position"));
+      if (result.vehicle.empty() || Flat(p, here) < best) {
+        best = Flat(p, here);
+        goal = p;
+        result.vehicle = v;
+      }
+    }
+    if (result.vehicle.empty()) throw RequestFailed{"no vehicle to walk to"};
+    const double start = send({{"op", "scene"}}).at("time").get<double>();
+    double now = start;
+    walking = true;
+    while (now - start < timeoutGameSeconds) {
+      const auto o = send({{"op", "object"}, {"path", remote.walker}});
+      if (!o.value("active_in_hierarchy", false)) {
+        result.boarded = true;
+        break;
+      }
+      here = ReadVec3(o.at("position"));
+      if (Flat(here, goal) > remote.reach) {
+        const float yaw = remote.view.empty() ? 0.0f : ReadVec3(send({{"op", "object"}, {"path", remote.view}}).at("rotation")).y;
+        const Vec2 in = WalkInput(here, goal, yaw);
+        axes(in.x, in.y);
+      } else {
+        axes(0, 0);
+        // The offer comes with the next reach check, up to a second later.
+        if (send({{"op", "object"}, {"path", remote.getInButton}}).value("active_in_hierarchy", false))
+          send({{"op", "click"}, {"path", remote.getInButton}});
+      }
+      now = send({{"op", "step"}, {"frames", std::max(remote.framesPerPlan, 1)}}).at("time").get<double>();
+    }
+    result.gameSeconds = now - start;
+    axes(nullptr, nullptr);
+    if (!result.boarded) result.error = "the character did not get in within " + std::to_string(int(timeoutGameSeconds)) + " s";
+  } catch (const RequestFailed& f) {
+    result.error = f.error;
+    if (walking) {
+      try {
+        axes(nullptr, nullptr);
+      } catch (const RequestFailed&) {
+      }
+    }
+  } catch (const nlohmann::json::exception& e) {
+    result.error = std::string("an answer had an unexpected shape: ") + e.what();
+  }
+  return result;
+}
+
+AutopilotResult DriveByRequests(const AutomationRequest& request, const AutopilotRemote& given,
                                 const std::vector<Vec3>& points, const AutopilotSettings& settings,
                                 double timeoutGameSeconds) {
   AutopilotResult result;
-  Remote send(request, result);
+  Remote send(request, result.requests);
+  AutopilotRemote remote = given;
+  result.vehicle = remote.vehicle;
+  if (!remote.onFoot.walker.empty()) {
+    const OnFootResult walk = BoardByRequests(request, remote.onFoot, timeoutGameSeconds);
+    result.requests += walk.requests;
+    if (!walk.error.empty()) {
+      result.error = "on foot: " + walk.error;
+      return result;
+    }
+    if (walk.boarded) remote.vehicle = result.vehicle = walk.vehicle;
+  }
   AutopilotPedals pedals;
   pedals.hasBrake = !remote.brakeButton.empty();
   pedals.hasGear = !remote.gearButton.empty();

@@ -84,6 +84,14 @@ class Autopilot final : public Behaviour {
   Ref<GameObject> gearButton;
   Ref<GameObject> leftButton;   // with rightButton: steer by holding the arrows, not the axis
   Ref<GameObject> rightButton;
+  // A task that starts on foot: while `walker` is shown it walks (the Horizontal and Vertical axes,
+  // in the frame of `walkView`) to within `walkReach` of the nearest of `walkTo`, then clicks
+  // `getInButton` once it shows; when the walker is hidden that vehicle is driven.
+  Ref<GameObject> walker;
+  Ref<Transform> walkView;
+  Ref<GameObject> getInButton;
+  std::vector<Ref<VehicleController>> walkTo;
+  float walkReach = 5.0f;
 
   /// Points passed so far (the last one included once it is reached).
   int reached() const { return reached_; }
@@ -104,7 +112,40 @@ class Autopilot final : public Behaviour {
   bool arrivedLast_ = false;
   bool done_ = false;
   bool fedAxis_ = false;
+  bool Walk();  // the on-foot step; true while it is walking
+  Ref<VehicleController> walkGoal_;
+  bool fedWalk_ = false;
 };
+
+using AutomationRequest = std::function<nlohmann::json(const nlohmann::json&)>;
+
+/// Where the request-driven autopilot finds a driver who starts on foot, by path.
+struct OnFootRemote {
+  std::string walker;                 // the character; it walks only while shown
+  std::string view;                   // whose heading the walking axes follow (the on-foot camera); empty: the world's
+  std::string getInButton;            // shown while a vehicle is in reach; clicked to get in
+  std::vector<std::string> vehicles;  // where it may get in; the nearest is walked to
+  float reach = 5.0f;                 // m, horizontal: it stops walking this close to the vehicle
+  int framesPerPlan = 2;
+};
+
+struct OnFootResult {
+  bool boarded = false;     // the character got in (it is hidden)
+  std::string vehicle;      // the path of the vehicle walked to
+  double gameSeconds = 0;
+  int requests = 0;
+  std::string error;
+};
+
+/// Unit walking input, in the frame of a view turned `viewYaw` degrees about the vertical, that
+/// heads from `from` toward `to` (x right, y forward); zero when they coincide.
+Vec2 WalkInput(const Vec3& from, const Vec3& to, float viewYaw);
+
+/// The on-foot step: walks the shown character to the nearest of the vehicles with the Horizontal
+/// and Vertical axes, lets go of them, waits for the get-in button and clicks it. A character that
+/// is not shown has nothing to do (boarded stays false, no error).
+OnFootResult BoardByRequests(const AutomationRequest& request, const OnFootRemote& remote,
+                             double timeoutGameSeconds = 60.0);
 
 /// Where the request-driven autopilot finds the game's objects, by path.
 struct AutopilotRemote {
@@ -115,6 +156,9 @@ struct AutopilotRemote {
   std::string leftButton;   // optional, with rightButton: steer with the arrows
   std::string rightButton;
   int framesPerPlan = 2;    // frames stepped between two plans
+  /// When the task starts on foot (its walker shown), the vehicle walked to and entered is driven
+  /// instead of `vehicle`.
+  OnFootRemote onFoot;
 };
 
 struct AutopilotResult {
@@ -124,9 +168,8 @@ struct AutopilotResult {
   Vec3 position{0.0f};      // where the vehicle ended
   int requests = 0;
   std::string error;        // the first failed request's error, if any
+  std::string vehicle;      // the path of the vehicle driven
 };
-
-using AutomationRequest = std::function<nlohmann::json(const nlohmann::json&)>;
 
 /// Drives a game through `points` with automation requests only, until the last point is reached
 /// and the vehicle stops, or `timeoutGameSeconds` of game time pass; then releases every control.

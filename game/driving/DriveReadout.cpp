@@ -6,15 +6,11 @@
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/driving/DrivenVehicle.h"
 #include "game/driving/VehicleCameraConfig.h"
 
 void DriveReadout::LateUpdate() {
-  if (!vehicles) return;
-  eng::VehicleController* car = nullptr;
-  for (eng::Transform* child : vehicles->transform().children()) {
-    if (!child->gameObject().activeInHierarchy()) continue;
-    if ((car = child->gameObject().GetComponent<eng::VehicleController>())) break;
-  }
+  eng::VehicleController* car = DrivenVehicle::InPlay(vehicles.get());
   if (!car) return;
   const float v = car->forwardSpeed();
   if (SpeedText)

@@ -6,7 +6,8 @@
 
 class DriveReadout : public eng::Behaviour {
  public:
-  /// The vehicles: the active one with a VehicleController is read.
+  /// The vehicles: the active one with a VehicleController is read, unless the scene hands the
+  /// wheel over (DrivenVehicle); then the vehicle in play is.
   eng::Ref<eng::GameObject> vehicles;
   /// The speedometer's label ("37 km/h").
   eng::Ref<eng::GameObject> SpeedText;

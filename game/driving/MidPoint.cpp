@@ -1,6 +1,7 @@
 #include "game/driving/MidPoint.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/driving/DrivenVehicle.h"
 
 void MidPoint::Start() { FindSprites(); }
 
@@ -17,6 +18,9 @@ eng::Vec3 MidPoint::LerpByDistance(eng::Vec3 A, eng::Vec3 B, float x) const {
 }
 
 void MidPoint::Update() {
+  // Where the wheel is handed over, the marker follows whoever is in play: a vehicle or the driver on foot.
+  if (DrivenVehicle::InScene())
+    if (eng::Transform* in = DrivenVehicle::PointOfView(nullptr)) Player = &in->gameObject();
   if (!MapPoint || !Player) return;
   FindSprites();  // the place may have been wired after this marker's first frame
   const eng::Vec3 player = Player->transform().GetPosition();

@@ -20,6 +20,7 @@ void FarmerController::ClearKinds() {
 void FarmerController::Start() {
   ClearKinds();
   if (GamePlayController) GamePlayController->SendMessage("initPlayerPosition", eng::Value(eng::Ref<eng::GameObject>(&gameObject())));
+  HandOver();
   Show(SelectButton, false);
   Show(DisSelectButton, false);
   Show(DriveController, false);
@@ -85,6 +86,7 @@ void FarmerController::VehicleSelection() {
   }
   Show(Maincamera, true);
   Show(Dude, false);
+  HandOver();
 }
 
 void FarmerController::VehicleDisSelection() {
@@ -101,6 +103,17 @@ void FarmerController::VehicleDisSelection() {
   Show(DriveController, false);
   Show(JoyStick, true);
   ClearKinds();
+  HandOver();
+}
+
+// The wheel goes to the vehicle entered, or nowhere while walking: only that vehicle then takes
+// the controls, is followed by the camera and counts for the targets.
+void FarmerController::HandOver() {
+  if (!GamePlayController) return;
+  if (isDudeDriver && selectedVehicle)
+    GamePlayController->SendMessage("DriveVehicle", eng::Value(selectedVehicle));
+  else
+    GamePlayController->SendMessage("DriverOnFoot", eng::Value(Dude ? Dude : eng::Ref<eng::GameObject>(&gameObject())));
 }
 
 void FarmerController::reflect(eng::Registry& r) {

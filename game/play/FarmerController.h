@@ -1,7 +1,8 @@
 #pragma once
 // The driver on foot: walks with the joystick, is offered the first parked work vehicle within
 // reach (checked once a second), and gets in and out of it, switching camera, controls and the
-// vehicle kind's icon, driver figure and fuel gauge.
+// vehicle kind's icon, driver figure and fuel gauge. The level controller's object is told who
+// has the wheel ("DriveVehicle" with the vehicle entered, "DriverOnFoot" with the character).
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -47,4 +48,5 @@ class FarmerController : public eng::Behaviour {
 
  private:
   void ClearKinds();
+  void HandOver();
 };

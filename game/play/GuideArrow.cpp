@@ -4,7 +4,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Text.h"
-#include "engine/vehicle/VehicleController.h"
+#include "game/driving/DrivenVehicle.h"
 #include "game/play/CheckPointHander.h"
 #include "game/play/ObjectsHander.h"
 #include "game/play/PhotosHander.h"
@@ -31,15 +31,12 @@ eng::GameObject* GuideArrow::currentTarget() const {
 
 void GuideArrow::LateUpdate() {
   eng::GameObject* target = currentTarget();
-  eng::VehicleController* car = nullptr;
-  if (vehicles)
-    for (eng::Transform* child : vehicles->transform().children())
-      if (child->gameObject().activeInHierarchy() && (car = child->gameObject().GetComponent<eng::VehicleController>())) break;
+  eng::Transform* car = DrivenVehicle::PointOfView(vehicles.get());
   const bool show = target && car;
   for (eng::Transform* child : transform().children())
     if (child->gameObject().activeSelf() != show) child->gameObject().SetActive(show);
   if (!show) return;
-  const eng::Vec3 local = car->transform().InverseTransformDirection(target->transform().GetPosition() - car->transform().GetPosition());
+  const eng::Vec3 local = car->InverseTransformDirection(target->transform().GetPosition() - car->GetPosition());
   bearing_ = glm::degrees(std::atan2(local.x, local.z));
   if (pointer) pointer->transform().SetLocalEulerAngles(eng::Vec3(0, 0, -bearing_));
   if (DistanceText)

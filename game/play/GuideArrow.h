@@ -10,7 +10,8 @@ class GuideArrow : public eng::Behaviour {
  public:
   /// The task roots: the chains under the active one are followed.
   eng::Ref<eng::GameObject> tasks;
-  /// The vehicles: the active one with a VehicleController is the point of view.
+  /// The vehicles: the active one with a VehicleController is the point of view, unless the scene
+  /// hands the wheel over (DrivenVehicle); then the vehicle in play, or the driver on foot, is.
   eng::Ref<eng::GameObject> vehicles;
   /// The part that turns (z rotation; 0 points straight up the screen, positive turns anticlockwise).
   eng::Ref<eng::GameObject> pointer;

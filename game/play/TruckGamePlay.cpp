@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
 #include "game/ads/AdInitializerJS.h"
+#include "game/driving/DrivenVehicle.h"
 #include "game/state/Keys.h"
 #include "game/state/Labels.h"
 #include "game/state/LogFormat.h"
@@ -146,14 +147,28 @@ void TruckGamePlay::InitFreeModeRickShaw() {
 }
 
 void TruckGamePlay::InitCameraSel() {
+  // With a hand-over in the scene the chosen vehicle is put in play through it, which also tells the camera.
+  if (auto* driven = gameObject().GetComponent<DrivenVehicle>()) {
+    if (!driven->Camera) driven->Camera = cameraSelection;
+    driven->DriveVehicle(&*SelectedRickShaw);
+    return;
+  }
   (*cameraSelection).SendMessage("SelectedCamera", eng::Value(eng::Ref<eng::Component>(&(*SelectedRickShaw).transform())));
+}
+
+void TruckGamePlay::ToVehicleInPlay(const char* message) {
+  if (DrivenVehicle* driven = DrivenVehicle::InScene()) {
+    if (driven->Vehicle) driven->Vehicle->SendMessage(message);  // on foot the driving buttons reach nothing
+    return;
+  }
+  (*SelectedRickShaw).SendMessage(message);
 }
 
 // ---- HUD ----
 
-void TruckGamePlay::TgleGear() { (*SelectedRickShaw).SendMessage("ToggleGear"); }
-void TruckGamePlay::RacePressed() { (*SelectedRickShaw).SendMessage("RaceDidPressed"); }
-void TruckGamePlay::RaceUnPressed() { (*SelectedRickShaw).SendMessage("RaceDidUnPressed"); }
+void TruckGamePlay::TgleGear() { ToVehicleInPlay("ToggleGear"); }
+void TruckGamePlay::RacePressed() { ToVehicleInPlay("RaceDidPressed"); }
+void TruckGamePlay::RaceUnPressed() { ToVehicleInPlay("RaceDidUnPressed"); }
 
 void TruckGamePlay::CameraSwitch() {
   if (PlayerPrefs::GetInt(keys::FirstTimeHelp) == 0) {

@@ -120,6 +120,8 @@ class TruckGamePlay : public eng::Behaviour {
   void InitRickShaw();
   void InitFreeModeRickShaw();
   void InitCameraSel();
+  /// The driving buttons' messages go to the vehicle in play.
+  void ToVehicleInPlay(const char* message);
   void RequestFailureAd();
   void PlayClick();
   void ShowTargetCount();

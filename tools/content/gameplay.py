@@ -13,7 +13,7 @@ not a build step. They use the Python standard library only and give the same by
 The scene's layout (what lives where, and how to add a task) is described in docs/content.md,
 "The gameplay scene". In short:
 
-    /GamePlayController   TruckGamePlay, with every reference below set
+    /GamePlayController   TruckGamePlay, with every reference below set; DrivenVehicle
     /GameSounds           SoundController (click, shutter)
     /AdRelay              AdInitializer + AdInitializerJS
     /RatingSystem         RatingSystem; its child canvas holds the hidden RateUsDialogue (truck/hud.py)
@@ -43,8 +43,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenelib import obj, comp, place, Output  # noqa: E402
 from truck.looks import mesh  # noqa: E402
-from truck.names import CONTROLLER, GAMEPLAY  # noqa: E402
-from truck import dressing, encounters, help_panels, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
+from truck.names import CONTROLLER, GAMEPLAY, RIG  # noqa: E402
+from truck import dressing, encounters, farm, help_panels, hud, panels, tasks, vehicles, world_presets, worlds  # noqa: E402
 from truck.names import bind  # noqa: E402
 from truck.tasks import TASKS, route_start, task_targets  # noqa: E402
 from truck.vehicles import CARGO, VEHICLES  # noqa: E402
@@ -128,7 +128,8 @@ def gameplay_scene():
 
     canvas = canvas_with_exit_dialogue()
     objects = [
-        obj("GamePlayController", [controller], tag="GameController"),
+        # DrivenVehicle: the one vehicle in play takes the controls, the camera and the HUD.
+        obj("GamePlayController", [controller, comp("DrivenVehicle", Camera=RIG)], tag="GameController"),
         obj("GameSounds", [comp("SoundController", ButtonAudioClip="click", photoAudioClip="shutter")]),
         obj("AdRelay", [comp("AdInitializer"), comp("AdInitializerJS")]),
         hud.rating_system(),
@@ -161,7 +162,10 @@ def gameplay_scene():
         obj("Vehicles", children=[place(f"prefabs/vehicles/{v[0]}.json", active=False, overrides=hud.vehicle_overrides(),
                                         children=[dressing.vehicle_dressing(i, "/WheelSets")]) for i, v in enumerate(VEHICLES)]),
         dressing.wheel_sets(),
-        obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(starts)]),
+        # The farm task starts on foot: its start point is where the chosen truck waits, parked
+        # behind the work vehicles.
+        obj("StartPoints", children=[obj(f"Start{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in
+                                     enumerate(farm.truck_bay() if i == farm.FARM_TASK else s for i, s in enumerate(starts))]),
         obj("FreePositions", children=[obj(f"Spawn{i}", pos=p, rot=(0, yaw, 0)) for i, (p, yaw) in enumerate(spawns)]),
         obj("Tasks", children=[task_root(i, p, yaw) for i, (p, yaw) in enumerate(starts)]),
         # Task 0's crash trigger: rides over the chosen vehicle's cab, so it meets the ground only

@@ -86,34 +86,51 @@ class DriveSession {
   /// Drives `vehicle` through `points` with the autopilot over the wire, as a bot would: only the
   /// race button, the gear button (to brake) and the steering arrows, pressed like a finger.
   eng::AutopilotResult Drive(int vehicle, const std::vector<Vec3>& points, double timeoutGameSeconds = 120) {
-    const std::string v = VehiclePath(vehicle);
+    return DrivePath(VehiclePath(vehicle), points, {}, timeoutGameSeconds);
+  }
+
+  /// As Drive, for the vehicle at `path`. With `onFoot.walker` set and that driver on foot, the
+  /// autopilot first walks to the nearest of `onFoot.vehicles` and gets in; `path` (the one the
+  /// caller expects it to take) gives the wheelbase.
+  eng::AutopilotResult DrivePath(const std::string& path, const std::vector<Vec3>& points,
+                                 const eng::OnFootRemote& onFoot = {}, double timeoutGameSeconds = 120) {
     eng::AutopilotRemote remote;
-    remote.vehicle = v;
+    remote.vehicle = path;
     remote.raceButton = kDrive + "/RaceButton";
     remote.gearButton = kDrive + "/GearButton";
     remote.leftButton = kDrive + "/LeftArrow";
     remote.rightButton = kDrive + "/RightArrow";
+    remote.onFoot = onFoot;
     eng::AutopilotSettings settings;
     // Pure pursuit steers over the vehicle's own wheelbase.
-    settings.wheelbase = glm::distance(Position(v + "/Wheels/WheelFL"), Position(v + "/Wheels/WheelRL"));
-    // Under a result panel's tiny time scale game time all but stops, so the game-time timeout
-    // alone could keep a failed drive going for ever.
-#ifdef TRUCK_SANITIZE
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // a slower build
-#else
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-#endif
-    auto request = [this, deadline](const json& r) -> json {
-      if (std::chrono::steady_clock::now() > deadline)
-        return {{"ok", false}, {"error", "the drive took too long in wall time (is a result panel up?)"}};
-      return process_.Request(r);
-    };
-    return eng::DriveByRequests(request, remote, points, settings, timeoutGameSeconds);
+    settings.wheelbase = glm::distance(Position(path + "/Wheels/WheelFL"), Position(path + "/Wheels/WheelRL"));
+    return eng::DriveByRequests(Deadlined(), remote, points, settings, timeoutGameSeconds);
+  }
+
+  /// The autopilot's on-foot step alone: walk to the nearest of `onFoot.vehicles` and get in.
+  eng::OnFootResult Board(const eng::OnFootRemote& onFoot, double timeoutGameSeconds = 60) {
+    return eng::BoardByRequests(Deadlined(), onFoot, timeoutGameSeconds);
   }
 
   GameProcess& process() { return process_; }
 
  private:
+  /// Requests that fail once the drive has taken too long in wall time: under a result panel's
+  /// tiny time scale game time all but stops, so the game-time timeout alone could keep a failed
+  /// drive going for ever.
+  eng::AutomationRequest Deadlined() {
+#ifdef TRUCK_SANITIZE
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // a slower build
+#else
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+#endif
+    return [this, deadline](const json& r) -> json {
+      if (std::chrono::steady_clock::now() > deadline)
+        return {{"ok", false}, {"error", "the drive took too long in wall time (is a result panel up?)"}};
+      return process_.Request(r);
+    };
+  }
+
   static std::vector<std::string> WithSeed(std::vector<std::string> extra) {
     extra.insert(extra.begin(), {"--seed", "3"});
     return extra;

@@ -86,11 +86,12 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
   EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
 }
 
-// Every task with targets, each vehicle on some of them; a progress marker at the task opens the
-// next one, a marker beyond it stays.
+// Every task with targets driven from the start, each vehicle on some of them (the farm task,
+// which starts on foot, has its own test); a progress marker at the task opens the next one, a
+// marker beyond it stays.
 INSTANTIATE_TEST_SUITE_P(Tasks, MissionPlay,
                          ::testing::Values(Play{0, 0, 0}, Play{1, 1, 1}, Play{2, 2, 9}, Play{3, 3, 3}, Play{4, 0, 4},
-                                           Play{5, 1, 12}, Play{7, 2, 7}, Play{8, 3, 8}, Play{10, 0, 10},
+                                           Play{7, 2, 7}, Play{8, 3, 8}, Play{10, 0, 10},
                                            Play{11, 1, 19}, Play{13, 2, 13}, Play{14, 3, 14}, Play{16, 0, 16},
                                            Play{17, 1, 17}, Play{18, 2, 18}, Play{19, 3, 19}),
                          [](const ::testing::TestParamInfo<Play>& i) { return "Task" + std::to_string(i.param.task); });

@@ -36,6 +36,30 @@ TEST(AutopilotPlanning, SteersTowardTheTargetAndSlowsForTheLastPoint) {
   EXPECT_EQ(there.throttle, 0.0f);
 }
 
+TEST(AutopilotOnFoot, WalksTowardTheGoalInTheFrameOfTheView) {
+  struct Case {
+    const char* what;
+    float viewYaw;
+    Vec3 goal;
+    Vec2 input;
+  };
+  const Case cases[] = {
+      {"ahead of a view along +z", 0, {0, 0, 10}, {0, 1}},
+      {"to the right of it", 0, {10, 0, 0}, {1, 0}},
+      {"the view turned to +x, goal along +x", 90, {10, 0, 0}, {0, 1}},
+      {"the view turned to +x, goal along +z: to its left", 90, {0, 0, 10}, {-1, 0}},
+      {"behind the view, turned round", 180, {0, 0, -10}, {0, 1}},
+      {"height does not count", 0, {0, 30, 10}, {0, 1}},
+      {"diagonal, at full length", 0, {5, 0, 5}, {0.7071f, 0.7071f}},
+      {"standing on it", 0, {0, 0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 in = WalkInput(Vec3(0.0f), c.goal, c.viewYaw);
+    EXPECT_NEAR(in.x, c.input.x, 1e-3f) << c.what;
+    EXPECT_NEAR(in.y, c.input.y, 1e-3f) << c.what;
+  }
+}
+
 TEST_F(VehicleScene, TheAutopilotReachesAPointAHundredMetresAwayOnFlatGround) {
   FlatGround();
   Car();

@@ -35,6 +35,7 @@ struct TaskCase {
   int vehicle;
   bool objects, photos, checkpoints, offroad;
   const char* helpLine;
+  bool onFoot = false;  // the farm task: the driving controls and camera wait until the driver gets in
 };
 
 void PrintTo(const TaskCase& c, std::ostream* os) { *os << "task " << c.task << " vehicle " << c.vehicle; }
@@ -90,16 +91,17 @@ TEST_P(TaskStartUp, KeepsTheChosenTaskAndVehicleAndShowsTheRecordsHud) {
                              "/Canvas/GameDriveControlls/Steering", "/Canvas/HUD/ControlSwitchButton/SteeringIcon",
                              "/RatingSystem/RateUsCanvas/RateUsDialogue"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
-  for (const char* shown : {"/Canvas/HUD/ControlSwitchButton/ArrowIcon", "/Canvas/GameDriveControlls/LeftArrow",
-                            "/Canvas/GameDriveControlls/RaceButton", "/CameraRig/MainCamera"})
-    EXPECT_TRUE(Shown(shown)) << shown;
+  EXPECT_TRUE(Shown("/Canvas/HUD/ControlSwitchButton/ArrowIcon"));
+  for (const char* driving : {"/Canvas/GameDriveControlls/LeftArrow", "/Canvas/GameDriveControlls/RaceButton",
+                              "/CameraRig/MainCamera"})
+    EXPECT_EQ(Shown(driving), !c.onFoot) << driving;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, TaskStartUp,
     ::testing::Values(TaskCase{0, 0, false, false, true, false, "Follow the arrows through the checkpoints"},
                       TaskCase{1, 1, true, false, false, false, "Collect the crates along the road"},
-                      TaskCase{5, 2, false, true, true, false, "Checkpoints first, then the photo"},
+                      TaskCase{5, 2, false, true, true, false, "Walk to a farm vehicle and get in; swap any time", true},
                       TaskCase{6, 3, false, false, false, false, "Pick up the passenger at the bus stop"},
                       TaskCase{7, 1, true, true, false, true, "Collect the boxes and photograph the ramp"},
                       TaskCase{9, 0, false, false, false, true, "Beat the rival truck to the finish line"},

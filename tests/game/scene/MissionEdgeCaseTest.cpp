@@ -43,12 +43,15 @@ class Missions : public GamePlayScene {
   static Timer& Clock() { return *At(kTimer).GetComponent<Timer>(); }
 
   /// The task's targets in hand-over order: the one shown at start, then each one's successor.
+  static bool IsTarget(const eng::GameObject& o) {
+    return o.GetComponent<CheckPointController>() || o.GetComponent<ObjectController>() || o.GetComponent<PhotoController>();
+  }
   static std::vector<Step> Chain(int task) {
     std::vector<Step> chain;
     eng::GameObject* t = nullptr;
     for (eng::Transform* h : At("/Tasks/Task" + std::to_string(task)).transform().children())
       for (eng::Transform* c : h->children())
-        if (c->gameObject().activeInHierarchy()) t = &c->gameObject();
+        if (c->gameObject().activeInHierarchy() && IsTarget(c->gameObject())) t = &c->gameObject();
     while (t) {
       eng::GameObject* next = nullptr;
       if (auto* c = t->GetComponent<CheckPointController>()) {
@@ -180,6 +183,15 @@ TEST_P(WholeChain, TheLastTargetCompletesTheTaskWithTheRulesOfItsKind) {
   const int task = GetParam();
   Start({{"SelectedTask", task}, {"SelectedVehicle", 0}});
   GameSeconds(1.5);
+  std::string body = kBody;
+  if (task == 5) {
+    // The farm task starts on foot, the chosen truck parked: the work vehicle got into counts instead.
+    const std::string trolley = "/Tasks/Task5/Farm/Vehicles/TractorTrolley";
+    At("/Tasks/Task5/Farm/Dude").transform().SetPosition(At(trolley).transform().GetPosition() + eng::Vec3(3, 0, 0));
+    GameSeconds(1.1);
+    ASSERT_TRUE(Tap("/Tasks/Task5/FarmCanvas/GetInButton"));
+    body = trolley + "/Body";
+  }
   const std::vector<Step> chain = Chain(task);
   ASSERT_GE(chain.size(), 3u);
   const int64_t mark = eng::Log::Next();
@@ -190,7 +202,7 @@ TEST_P(WholeChain, TheLastTargetCompletesTheTaskWithTheRulesOfItsKind) {
     const bool last = i + 1 == chain.size();
     ASSERT_TRUE(Shown(s.path)) << s.path << " is not shown when its turn comes";
     const float leftBefore = Clock().CurrentTime;
-    ASSERT_GE(Contact(s.path, kBody), 1);
+    ASSERT_GE(Contact(s.path, body), 1);
     if (!last) {
       handOvers += s.kind == 'O';
       // A photo's slow motion lasts 0.8 s of game time, five times as long on the clock.

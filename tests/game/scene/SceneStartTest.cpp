@@ -85,7 +85,8 @@ TEST_P(VehicleAtTaskStart, EveryVehicleSettlesOnTheRoadAndDrives) {
     GameSeconds(task == 3 ? 10.5 : 2);  // task 3 opens with 10 s of a staged scene, the panel hidden
     const std::string where = "task " + std::to_string(task) + ", " + kVehicles[v];
     ExpectSettled(kVehicles[v], start, where);
-    ExpectDrives(kVehicles[v], where);
+    // The farm task starts on foot with the chosen truck parked; its work vehicles drive in their own tests.
+    if (task != 5) ExpectDrives(kVehicles[v], where);
   }
 }
 

@@ -1,6 +1,7 @@
 """The tasks decided by meeting someone rather than by a chain of targets alone: the passenger
 pickups (tasks 6 and 15), the race against a rival truck (task 9), the police chase (task 12) and
-the traffic on the hill loop (task 16); and task 3's staged opening.
+the traffic on the hill loop (task 16); task 3's staged opening; and task 5's farmyard, where the
+driver starts on foot among work vehicles (truck/farm.py).
 Each function returns the children of its task's root, in the root's own frame, and a route of
 road points (scene space) that a driver can follow: the level's bots read it from the Route object.
 How these tasks are put together: docs/content.md, "Passenger, race and chase tasks"."""
@@ -13,6 +14,7 @@ from .looks import mesh, box, cylinder
 from .names import CONTROLLER, RIG, TIMER, HUD
 from .tasks import CHECKPOINT_PREFAB, FINAL_CHECKPOINT_TIME, TRIGGER, route_start, to_local
 from .vehicles import VEHICLES, vehicle_prefab
+from . import farm
 
 # task: (metres from the start to the pickup, metres on to the drop-off)
 PASSENGER_TASKS = {6: (70, 150), 15: (50, 110)}
@@ -334,4 +336,6 @@ def task_extras(task, origin, origin_yaw):
         return traffic_task(task, origin, origin_yaw)
     if task == INTRO_TASK:
         return [], intro_task(task, origin, origin_yaw)
+    if task == farm.FARM_TASK:
+        return [comp("InitialObjectOfLev5")], farm.farm_objects(origin, origin_yaw)
     return [], []
