@@ -51,6 +51,10 @@ void GameSession::Key(const std::string& key, const std::string& event, int fram
   Frames(frames);
 }
 
+bool GameSession::Pointer(const std::string& path, const std::string& event) {
+  return Ok({{"op", "pointer"}, {"path", path}, {"event", event}}).value("handled", false);
+}
+
 bool GameSession::Seen(const std::string& path) {
   const json a = Try({{"op", "object"}, {"path", path}});
   return a.value("ok", false) && a.value("active_in_hierarchy", false);

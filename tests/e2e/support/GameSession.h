@@ -15,7 +15,8 @@
 //   step the game and return its time.
 // - Click(path) is one click, the answer's "handled"; Tap(path, frames = 2) is a click and then
 //   `frames` frames; both are [[nodiscard]]: check what the player's tap did.
-// - Key(key, event = "tap", frames = 2) is a key event and then `frames` frames.
+// - Key(key, event = "tap", frames = 2) is a key event and then `frames` frames; Pointer(path,
+//   event) is one pointer event sent straight to the element (holding a pedal down).
 // - Shown(path) insists that the object exists (a failure otherwise) and says whether it shows in
 //   the hierarchy; Seen(path) is false for a missing object too (a destroyed dialogue); Exists(path).
 // - Object(path), Get(path, component, field), Label(path) (a Text's text), Scene(), TimeScale(),
@@ -59,6 +60,8 @@ class GameSession {
   [[nodiscard]] bool Click(const std::string& path);
   [[nodiscard]] bool Tap(const std::string& path, int frames = 2);
   void Key(const std::string& key, const std::string& event = "tap", int frames = 2);
+  /// One pointer event ("down", "up", "enter", "exit") straight to the element, no hit-test; "handled".
+  bool Pointer(const std::string& path, const std::string& event);
 
   json Object(const std::string& path) { return Ok({{"op", "object"}, {"path", path}}); }
   bool Shown(const std::string& path) { return Object(path).value("active_in_hierarchy", false); }
