@@ -27,10 +27,26 @@ void ScrollRect::SetOffset(Vec2 wanted) {
   const Vec2 next(horizontal ? std::clamp(wanted.x, 0.0f, most.x) : now.x,
                   vertical ? std::clamp(wanted.y, 0.0f, most.y) : now.y);
   if (next != now) content->SetAnchoredPosition({-next.x, next.y});
+  SyncBar();
 }
+
+void ScrollRect::SyncBar() {
+  Scrollbar* bar = verticalScrollbar.get();
+  if (!bar || !content || !viewport) return;
+  const float contentHeight = content->rect().height;
+  bar->SetSize(contentHeight > 0 ? viewport->rect().height / contentHeight : 1.0f);
+  const float most = maxOffset().y;
+  bar->SetValueWithoutNotify(most > 0 ? offset().y / most : 0.0f);
+  barValue_ = bar->value();
+}
+
+void ScrollRect::OnEnable() { SyncBar(); }
 
 void ScrollRect::Update() {
   if (!content || !viewport) return;
+  // The player moved the bar since this view last set it: the content follows.
+  if (Scrollbar* bar = verticalScrollbar.get(); bar && bar->value() != barValue_)
+    SetOffset({offset().x, bar->value() * maxOffset().y});
   Vec2 move(0);
   const float wheel = Input::mouseScrollDelta().y;
   if (wheel != 0 && Input::mousePresent() && viewport->ContainsScreenPoint(Input::mousePosition()))
@@ -46,6 +62,7 @@ void ScrollRect::Update() {
   }
   if (!vertical && horizontal) move = {move.y, 0};  // a horizontal view takes the same inputs sideways
   if (move != Vec2(0)) SetOffset(offset() + move);
+  else if (verticalScrollbar && barValue_ < 0) SyncBar();  // the first frame with a bar
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
@@ -60,7 +77,7 @@ void ScrollRect::reflect(Registry& r) {
   using Self = ScrollRect;
   r.Component<Self>("ScrollRect")
       .Base<Behaviour>()
-      TRUCK_FIELDS(content, viewport, horizontal, vertical, scrollSensitivity, keyStep, keys);
+      TRUCK_FIELDS(content, viewport, horizontal, vertical, scrollSensitivity, keyStep, keys, verticalScrollbar);
 }
 TRUCK_REFLECT(ScrollRect);
 

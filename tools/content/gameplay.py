@@ -192,6 +192,9 @@ def canvas_with_exit_dialogue():
     canvas = hud.canvas()
     # Under the HUD's own panels, so the result, pause and exit panels cover the help.
     canvas["children"][:0] = help_panels.canvas_children([f"/Vehicles/{v[0]}" for v in VEHICLES])
+    # The topic help opens from the pause panel, so it lies over it (and under the exit dialogue).
+    pause = next(i for i, c in enumerate(canvas["children"]) if c.get("name") == "PausePanel")
+    canvas["children"].insert(pause + 1, help_panels.topic_help())
     canvas["children"].append(panels.exit_dialog(
         "/Canvas", "ExitButtonGameplayHandler", "LEAVE THE TASK?", "Your progress in this task will be lost.",
         yes=[bind("HomeClick")]))

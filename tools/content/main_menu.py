@@ -66,6 +66,9 @@ def main_menu_panel():
         # The older numbered-level path opens from here: its start menu is a scene of its own.
         button("LevelsButton", rect((0, 1), (30, -100), (200, 56), pivot=(0, 1)), "LEVELS",
                bind(MENU, "SocailManager", "gotoLevel", string="StartMenu"), GREY, 22),
+        # The player's name is entered in the name-entry layout; its MENU button comes back here.
+        button("NameButton", rect((0, 1), (30, -168), (200, 56), pivot=(0, 1)), "YOUR NAME",
+               bind(MENU, "SocailManager", "gotoLevel", string="MainMenuUI"), GREY, 22),
         big("PlayButton", 90, "PLAY", "PlayClick", GREEN, hide_menu=True),
         big("FreeDriveButton", -5, "FREE DRIVE", "FreeClick", BLUE, hide_menu=True),
         big("SettingsButton", -100, "SETTINGS", "SettingClick", GREY),

@@ -7,10 +7,10 @@ A greeting or a small name field, a full-screen name dialogue on the first visit
 keys for devices without a keyboard), a saved sound toggle, and PLAY, which loads the task-list
 scene "LevelSelection".
 
-    /MenuController   MainMenuUI
+    /MenuController   MainMenuUI; SocailManager (MENU loads "MainMenu")
     /GameSounds       the click (SoundController)
     /MainCamera       the audio listener; the audio source beside it is what the toggle mutes
-    /Canvas           MenuPanel (greeting, name field, PLAY, SETTINGS), Setting (sound toggle),
+    /Canvas           MenuPanel (greeting, name field, PLAY, SETTINGS, MENU), Setting (sound toggle),
                       EnterNameFullScreen (field, on-screen keys, OK, close), Loading
 """
 import os
@@ -53,6 +53,9 @@ def menu_panel():
         ]),
         button("PlayButton", rect((0.5, 0.5), (0, -20), (360, 78)), "PLAY", ui("PlayClick"), GREEN, 32),
         button("SettingsButton", rect((0.5, 0.5), (0, -115), (360, 78)), "SETTINGS", ui("SettingClick"), GREY, 32),
+        # Back to the main path's menu (reached from its YOUR NAME button).
+        button("MenuButton", rect((0, 1), (30, -30), (200, 56), pivot=(0, 1)), "MENU",
+               bind(MENU, "SocailManager", "gotoLevel", string="MainMenu"), GREY, 22),
     ])
 
 
@@ -113,6 +116,7 @@ def menu_ui_scene():
                  InputText=SMALL + "/Input/Text", HelloNameText="/Canvas/MenuPanel/HelloNameText", NameField=SMALL,
                  EnterNameFullScreen="/Canvas/EnterNameFullScreen", InputTextFullScreen=FULL + "/Input/Text",
                  loading="/Canvas/Loading"),
+            comp("SocailManager"),
         ]),
         obj("GameSounds", [comp("SoundController", ButtonAudioClip="click")]),
         obj("MainCamera", [comp("Camera", backgroundColor=[0.05, 0.07, 0.1, 1]), comp("AudioListener"),

@@ -12,7 +12,8 @@ LevelPlay.json.
     loading     the slider loading panel (LoadingManager) that leads to LevelPlay.
     LevelPlay   ten short levels side by side: a road strip, cones and a destination trigger each,
                 and a map per level. PlayerPositionManager keeps the current one and places the
-                truck (driven with the keyboard) at its start; GameManager runs the menus.
+                truck (driven with the keyboard) at its start; GameManager runs the menus. Each
+                start alternates the world between snow and green (truck/level_presets.py).
 """
 import os
 import sys
@@ -23,11 +24,14 @@ from scenelib import comp, obj, place  # noqa: E402
 from truck.frontend import (BLUE, DIM, GOLD, GREEN, GREY, PANEL, RED, WHITE, bind, button, canvas,  # noqa: E402
                             image, label, rect, stretch, ui_camera)
 from truck.looks import mesh  # noqa: E402
+from truck import level_presets  # noqa: E402
 
 LEVELS = 10
 SPACING = 80       # metres between two levels' starts along x
 ROAD_LENGTH = 60   # each level's road, from its start along +z
 DEST_Z = 45        # the destination trigger's distance from the start
+CONE_SIDES = [-1, 1, -1, 1]
+CONES = len(CONE_SIDES)
 
 TRUCKS = [("RED HAULER", [0.85, 0.2, 0.18, 1], "Light and quick off the line."),
           ("CRATE CARRIER", [0.2, 0.45, 0.85, 1], "Steady under load, slow to turn."),
@@ -120,7 +124,7 @@ def loading():
 def level_items(i):
     x = i * SPACING
     cones = [obj(f"Cone{k}", [mesh("cylinder", (0.6, 1, 0.6), "Ramp")], pos=(side * 6, 0.5, 10 + k * 8))
-             for k, side in enumerate([-1, 1, -1, 1])]
+             for k, side in enumerate(CONE_SIDES)]
     return obj(f"Level{i + 1}", [], [
         obj("Road", [mesh("box", (10, 0.1, ROAD_LENGTH), "Road")], pos=(0, 0.05, ROAD_LENGTH / 2 - 5)),
         obj("Destination", [mesh("box", (10, 0.2, 4), "ParkingArea"), comp("BoxCollider", isTrigger=True, size=[10, 4, 4]),
@@ -166,6 +170,9 @@ def level_play():
         obj("Ground", [mesh("box", (SPACING * LEVELS + 200, 1, 300), "Grass"), comp("BoxCollider", size=[SPACING * LEVELS + 200, 1, 300])],
             pos=(SPACING * (LEVELS - 1) / 2, -0.5, 40)),
         obj("Levels", children=[level_items(i) for i in range(LEVELS)]),
+        level_presets.scenery(LEVELS, SPACING),
+        level_presets.snowfall(),
+        level_presets.presets(LEVELS, CONES),
         obj("Starts", children=[obj(f"Start{i + 1}", pos=(i * SPACING, 1.2, 0)) for i in range(LEVELS)]),
         obj("PlayerHolder", children=[
             place("prefabs/vehicles/PlainTruck.json", "Truck", pos=(0, 0, 0),
@@ -174,7 +181,7 @@ def level_play():
                 tag="MainCamera"),
         ]),
         canvas("Canvas", [
-            obj("Maps", [stretch()], [level_map(i) for i in range(LEVELS)]),
+            obj("Maps", [stretch()], level_presets.map_backdrops() + [level_map(i) for i in range(LEVELS)]),
             label("Hint", "W / S  drive     A / D  steer     reach the gold pad", 20, WHITE,
                   r=rect((0.5, 0), (0, 20), (900, 30), pivot=(0.5, 0))),
             button("PauseButton", rect((0, 1), (20, -20), (120, 60), pivot=(0, 1)), "PAUSE", bind("/GameController", gm, "pauseGame"), GREY, 22),
@@ -186,6 +193,7 @@ def level_play():
             panel("LevelCompleteMenu", "LEVEL COMPLETE", [("NextButton", "NEXT", "nextLevel", GREEN),
                                                           ("RestartButton", "RESTART", "restartGame", BLUE),
                                                           ("HomeButton", "HOME", "backToMain", GREY)]),
+            level_presets.fade(),
         ]),
     ]}
 

@@ -22,10 +22,10 @@ float FrontSteer(DriveSession& game) {
 /// Holds an arrow for a third of a second and returns the front wheel's steering angle then.
 float SteerWhileHeld(DriveSession& game, const std::string& arrow) {
   EXPECT_TRUE(game.Pointer(arrow, "down")) << arrow << " answers a finger";
-  game.Step(20);
+  game.Frames(20);
   const float angle = FrontSteer(game);
   game.Pointer(arrow, "up");
-  game.Step(40);
+  game.Frames(40);
   return angle;
 }
 
@@ -53,16 +53,16 @@ TEST(ArrowMode, TheArrowsOnScreenSteerFromTheStartAndAfterTheWheel) {
   testsupport::TempDir data;
   DriveSession game(data.path());
   game.StartTask(0, 0);
-  game.StepGame(1.5);  // the chase camera settles the steering mode 1 s in
+  game.GameSeconds(1.5);  // the chase camera settles the steering mode 1 s in
   ExpectArrowsSteer(game);
 
   game.Ok({{"op", "click"}, {"path", kSwitch}});
-  game.Step(2);
+  game.Frames(2);
   EXPECT_TRUE(game.Get(VehiclePath(0), "VehicleController", "steeringWheelMode").get<bool>());
   EXPECT_TRUE(game.Shown(kDrive + "/Steering")) << "the wheel steers now";
 
   game.Ok({{"op", "click"}, {"path", kSwitch}});
-  game.Step(2);
+  game.Frames(2);
   ExpectArrowsSteer(game);
 }
 

@@ -10,17 +10,7 @@ namespace {
 
 using namespace e2edrive;
 
-int Count(DriveSession& game, int64_t since, const std::string& text) {
-  const json log = game.Ok({{"op", "log"}, {"since", since}});
-  int n = 0;
-  for (const json& l : log["lines"]) n += l["text"] == text;
-  return n;
-}
-
-void Tap(DriveSession& game, const std::string& key) {
-  game.Ok({{"op", "key"}, {"key", key}, {"event", "tap"}});
-  game.Step(3);
-}
+void Tap(DriveSession& game, const std::string& key) { game.Key(key, "tap", 3); }
 
 TEST(CaptureTool, ADeveloperRunCapturesOnFAndPausesOnP) {
   testsupport::TempDir data;
@@ -28,13 +18,13 @@ TEST(CaptureTool, ADeveloperRunCapturesOnFAndPausesOnP) {
   game.StartTask(0, 0);
   const int64_t mark = game.LogMark();
   Tap(game, "F");
-  EXPECT_EQ(Count(game, mark, "Taking Screen Shot"), 1) << "one press, one image";
-  EXPECT_EQ(game.Pref("ImageName"), 1);
+  EXPECT_EQ(game.CountLines(mark, "Taking Screen Shot"), 1) << "one press, one image";
+  EXPECT_EQ(game.PrefInt("ImageName"), 1);
   Tap(game, "P");
-  EXPECT_EQ(Count(game, mark, "Pause"), 1);
+  EXPECT_EQ(game.CountLines(mark, "Pause"), 1);
   EXPECT_FLOAT_EQ(game.TimeScale(), 0);
   Tap(game, "P");
-  EXPECT_EQ(Count(game, mark, "Resume"), 1);
+  EXPECT_EQ(game.CountLines(mark, "Resume"), 1);
   EXPECT_FLOAT_EQ(game.TimeScale(), 1);
 }
 
@@ -47,10 +37,10 @@ TEST(CaptureTool, APlayersRunIgnoresItsKeys) {
   Tap(game, "F");
   Tap(game, "P");
   Tap(game, "I");
-  game.Step(30);
-  EXPECT_EQ(Count(game, mark, "Taking Screen Shot"), 0);
-  EXPECT_EQ(Count(game, mark, "Pause"), 0);
-  EXPECT_EQ(game.Pref("ImageName"), 0);
+  game.Frames(30);
+  EXPECT_EQ(game.CountLines(mark, "Taking Screen Shot"), 0);
+  EXPECT_EQ(game.CountLines(mark, "Pause"), 0);
+  EXPECT_EQ(game.PrefInt("ImageName"), 0);
   EXPECT_FLOAT_EQ(game.TimeScale(), 1);
 }
 

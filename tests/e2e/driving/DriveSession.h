@@ -12,38 +12,27 @@
 
 #include "engine/core/Math.h"
 #include "engine/vehicle/Autopilot.h"
-#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/GameSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace e2edrive {
 
 using json = nlohmann::json;
 using eng::Vec3;
-using testsupport::GameProcess;
+using testsupport::GameSession;
 
 inline const std::vector<std::string> kVehicles = {"PlainTruck", "CrateTruck", "FlatbedTruck", "TipperTruck"};
 inline const std::string kDrive = "/Canvas/GameDriveControlls";
 
 inline std::string VehiclePath(int vehicle) { return "/Vehicles/" + kVehicles.at(size_t(vehicle)); }
 
-class DriveSession {
+/// The shared request helper (GameSession, seed 3) with what the driving tests add: a task
+/// started from its saved keys, positions, and the autopilot.
+class DriveSession : public GameSession {
  public:
   /// `extra`: more command-line flags for the game.
   explicit DriveSession(const std::filesystem::path& data, std::vector<std::string> extra = {})
-      : process_(GameProcess::AutomationArgs(data, WithSeed(std::move(extra))),
-                 {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}}) {}
-
-  /// Sends a request and insists on an "ok" answer (the test fails, and the answer is returned, otherwise).
-  json Ok(const json& request) {
-    json answer = process_.Request(request);
-    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  void SetPref(const std::string& key, int value) { Ok({{"op", "prefs.set"}, {"key", key}, {"int", value}}); }
-  int Pref(const std::string& key) {
-    const json a = Ok({{"op", "prefs.get"}, {"key", key}});
-    return a.contains("int") ? a["int"].get<int>() : 0;
-  }
+      : GameSession(data, 3, std::move(extra)) {}
 
   /// Saves the selection and loads "GamePlay"; two frames later the level controller has set up the
   /// task and the mission handlers have shown their first targets.
@@ -52,35 +41,12 @@ class DriveSession {
     SetPref("SelectedVehicle", vehicle);
     SetPref("FreeMode", 0);
     Ok({{"op", "load"}, {"scene", "GamePlay"}});
-    Step(2);
+    Frames(2);
   }
 
-  double Step(int frames) { return Ok({{"op", "step"}, {"frames", frames}})["time"].get<double>(); }
-  double StepGame(double seconds) { return Ok({{"op", "step"}, {"game_seconds", seconds}})["time"].get<double>(); }
-  float TimeScale() { return Ok({{"op", "scene"}})["time_scale"].get<float>(); }
-
-  json Object(const std::string& path) { return Ok({{"op", "object"}, {"path", path}}); }
   Vec3 Position(const std::string& path) {
     const json p = Object(path).at("position");
     return {p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()};
-  }
-  bool Shown(const std::string& path) { return Object(path).value("active_in_hierarchy", false); }
-  bool Exists(const std::string& path) { return process_.Request({{"op", "object"}, {"path", path}}).value("ok", false); }
-  json Get(const std::string& path, const std::string& component, const std::string& field) {
-    return Ok({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-  }
-  std::string Label(const std::string& path) { return Get(path, "Text", "text").get<std::string>(); }
-  bool Pointer(const std::string& path, const char* event) {
-    return Ok({{"op", "pointer"}, {"path", path}, {"event", event}}).value("handled", false);
-  }
-
-  int64_t LogMark() { return Ok({{"op", "log"}})["next"].get<int64_t>(); }
-  std::vector<std::string> ErrorsSince(int64_t since) {
-    std::vector<std::string> out;
-    const json log = Ok({{"op", "log"}, {"since", since}});
-    for (const json& l : log["lines"])
-      if (l["level"] == "error") out.push_back(l["text"].get<std::string>());
-    return out;
   }
 
   /// Drives `vehicle` through `points` with the autopilot over the wire, as a bot would: only the
@@ -112,8 +78,6 @@ class DriveSession {
     return eng::BoardByRequests(Deadlined(), onFoot, timeoutGameSeconds);
   }
 
-  GameProcess& process() { return process_; }
-
  private:
   /// Requests that fail once the drive has taken too long in wall time: under a result panel's
   /// tiny time scale game time all but stops, so the game-time timeout alone could keep a failed
@@ -127,16 +91,9 @@ class DriveSession {
     return [this, deadline](const json& r) -> json {
       if (std::chrono::steady_clock::now() > deadline)
         return {{"ok", false}, {"error", "the drive took too long in wall time (is a result panel up?)"}};
-      return process_.Request(r);
+      return Try(r);
     };
   }
-
-  static std::vector<std::string> WithSeed(std::vector<std::string> extra) {
-    extra.insert(extra.begin(), {"--seed", "3"});
-    return extra;
-  }
-
-  GameProcess process_;
 };
 
 /// A task's targets in the order its chains hand over, read from the level itself: the one target

@@ -26,11 +26,11 @@ TEST(Driving, HoldingTheRaceButtonDrivesOffAndTheChaseCameraFollows) {
   DriveSession game(data.path());
   game.StartTask(0, 0);
   const std::string truck = VehiclePath(0);
-  game.StepGame(1);
+  game.GameSeconds(1);
   const Vec3 start = game.Position(truck);
 
   ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "down"));
-  game.StepGame(5);
+  game.GameSeconds(5);
   const Vec3 at = game.Position(truck);
   EXPECT_GT(glm::length(Flat(at - start)), 20.0f) << "five seconds on the race button";
   EXPECT_GT(game.Get(truck, "VehicleController", "speed").get<float>(), 15.0f) << "a speed reading of 5 m/s or more";
@@ -48,7 +48,7 @@ TEST(Driving, HoldingTheRaceButtonDrivesOffAndTheChaseCameraFollows) {
   // Off the race button and onto the handbrake pedal: the vehicle stops.
   ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "up"));
   ASSERT_TRUE(game.Pointer(kDrive + "/Handbrake", "down"));
-  game.StepGame(5);
+  game.GameSeconds(5);
   EXPECT_TRUE(game.Get(truck, "VehicleController", "handbrakeInput").get<bool>());
   EXPECT_LT(game.Get(truck, "VehicleController", "speed").get<float>(), 1.0f);
   game.Ok({{"op", "quit"}});

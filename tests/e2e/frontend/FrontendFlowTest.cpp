@@ -1,72 +1,70 @@
-// The front end through the real executable and its wire: splash, menu, settings, into a drive
-// through the loading panel, pause, home; the name typed on the keyboard; and the same road once
-// with real GL frames (offscreen), where the menu's frame is captured.
+// The front end through the real executable and its wire, as a player walks it: the splash, the
+// menu, the name, the settings, the task list, a task through the loading panel, pause, home, and
+// the back key's exit dialogue that quits the game; once headless and once with real GL frames
+// (offscreen), where the menu's frame is captured. And the name typed on the keyboard.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
-#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/GameSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using testsupport::GameProcess;
+using testsupport::GameSession;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
-const GameProcess::Env kContent = {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}};
-
-class Game {
- public:
-  Game(const std::filesystem::path& data, std::vector<std::string> extra = {})
-      : process_(GameProcess::AutomationArgs(data, Extra(std::move(extra))), kContent) {}
-  json Ok(const json& request) {
-    json answer = process_.Request(request);
-    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  std::string Scene() { return Ok({{"op", "scene"}})["name"].get<std::string>(); }
-  void Step(double seconds) { Ok({{"op", "step"}, {"seconds", seconds}}); }
-  void Frames(int n) { Ok({{"op", "step"}, {"frames", n}}); }
-  bool Click(const std::string& path) { return Ok({{"op", "click"}, {"path", path}})["handled"].get<bool>(); }
-  bool Shown(const std::string& path) { return Ok({{"op", "object"}, {"path", path}})["active_in_hierarchy"].get<bool>(); }
-  std::string Label(const std::string& path) {
-    return Ok({{"op", "get"}, {"path", path}, {"component", "Text"}, {"field", "text"}})["value"].get<std::string>();
-  }
-  json Platform() { return Ok({{"op", "platform"}}); }
-  json Pref(const std::string& key) { return Ok({{"op", "prefs.get"}, {"key", key}}); }
-  void Key(const std::string& key, const std::string& event = "tap") {
-    Ok({{"op", "key"}, {"key", key}, {"event", event}});
-    Frames(2);
-  }
-  GameProcess& process() { return process_; }
-
- private:
-  static std::vector<std::string> Extra(std::vector<std::string> extra) {
-    extra.insert(extra.begin(), {"--seed", "5"});
-    return extra;
-  }
-  GameProcess process_;
-};
-
 const std::string kMenu = "/Canvas/MainMenuPanel";
 const std::string kSettings = "/Canvas/SettingController/Window";
+const std::string kTasks = "/Canvas/LevelSelection";
+const std::string kNameDialogue = "/Canvas/EnterNameFullScreen/Window";
+const std::string kExitDialogue = "/Canvas/ExitDialogue(Clone)";
 
-/// Splash to menu, the settings, into a free drive through the loading panel, pause, home.
-void PlayTheRoad(Game& game) {
+/// Types `text` (letters) into the focused field, capitals with the shift key.
+void Type(GameSession& game, const std::string& text) {
+  for (char c : text) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    if (capital) game.Key("LeftShift", "down");
+    game.Key(std::string(1, char(capital ? c : c - 'a' + 'A')));
+    if (capital) game.Key("LeftShift", "up");
+  }
+}
+
+/// Splash to menu in 1.2 s, the name, sound off and on, the three quality levels, the task list,
+/// task 0 through the loading panel, pause, home, then the menu's frame is left on screen.
+void PlayTheRoad(GameSession& game) {
   EXPECT_EQ(game.Ok({{"op", "load"}, {"index", 0}})["scene"], "Start");
-  game.Step(1.15);
+  game.Seconds(1.15);
   EXPECT_EQ(game.Scene(), "Start");
-  game.Step(0.1);
+  game.Seconds(0.1);
   ASSERT_EQ(game.Scene(), "MainMenu");
   game.Frames(1);
+
+  // The name is entered in the name-entry layout, reached from the menu and left by its MENU button.
+  ASSERT_TRUE(game.Tap(kMenu + "/NameButton"));
+  ASSERT_EQ(game.Scene(), "MainMenuUI");
+  ASSERT_TRUE(game.Shown("/Canvas/EnterNameFullScreen")) << "a first visit asks for the name";
+  ASSERT_TRUE(game.Click(kNameDialogue + "/Input"));
+  Type(game, "Ann");
+  ASSERT_TRUE(game.Tap(kNameDialogue + "/OkButton"));
+  EXPECT_EQ(game.PrefString("UserName"), "Ann");
+  EXPECT_EQ(game.Label("/Canvas/MenuPanel/HelloNameText"), "Hello  Ann");
+  ASSERT_TRUE(game.Tap("/Canvas/MenuPanel/MenuButton"));
+  ASSERT_EQ(game.Scene(), "MainMenu");
+  EXPECT_TRUE(game.Shown(kMenu));
+  // The second menu of a run asks for a rating; later puts it away.
+  ASSERT_TRUE(game.Shown("/Canvas/RateUsDialogue"));
+  ASSERT_TRUE(game.Tap("/Canvas/RateUsDialogue/Window/LaterButton"));
+  EXPECT_FALSE(game.Shown("/Canvas/RateUsDialogue"));
 
   ASSERT_TRUE(game.Click(kMenu + "/SettingsButton"));
   ASSERT_TRUE(game.Click(kSettings + "/SoundButton"));
   EXPECT_EQ(game.Platform()["listener_volume"], 0.0);
   ASSERT_TRUE(game.Click(kSettings + "/SoundButton"));
   EXPECT_EQ(game.Platform()["listener_volume"], 1.0);
+  // The button reads 低 at first; each press steps 中, 高 and back to 低, and sets the engine's level.
+  EXPECT_EQ(game.Label(kSettings + "/QualityButton/Label"), "低");
   for (auto [label, level] : {std::pair{"中", 2}, {"高", 4}, {"低", 0}}) {
     ASSERT_TRUE(game.Click(kSettings + "/QualityButton"));
     EXPECT_EQ(game.Label(kSettings + "/QualityButton/Label"), label);
@@ -75,46 +73,61 @@ void PlayTheRoad(Game& game) {
   ASSERT_TRUE(game.Click(kSettings + "/CloseButton"));
   EXPECT_FALSE(game.Shown("/Canvas/SettingController"));
 
-  ASSERT_TRUE(game.Click(kMenu + "/FreeDriveButton"));
-  EXPECT_EQ(game.Pref("FreeMode")["int"], 1);
+  ASSERT_TRUE(game.Click(kMenu + "/PlayButton"));
+  EXPECT_EQ(game.PrefInt("FreeMode", -1), 0);
   ASSERT_TRUE(game.Shown("/Canvas/BusSelection"));
-  game.Step(0.6);  // the black-out has faded
-  // Vehicle 0 is free: the showroom's select button leads straight to the loading panel in free drive.
-  ASSERT_TRUE(game.Click("/Canvas/BusSelection/SelectButton"));
+  game.Seconds(0.6);  // the black-out has faded
+  // Vehicle 0 is free: the showroom's select button opens the task list.
+  ASSERT_TRUE(game.Tap("/Canvas/BusSelection/SelectButton"));
+  ASSERT_TRUE(game.Shown(kTasks));
+  ASSERT_TRUE(game.Tap(kTasks + "/FirstPanel/Task0"));
+  EXPECT_EQ(game.PrefInt("SelectedTask", -1), 0);
+  ASSERT_TRUE(game.Click(kTasks + "/PlayButton"));
   EXPECT_TRUE(game.Shown("/Canvas/Loading"));
-  game.Step(0.9);
-  EXPECT_EQ(game.Scene(), "MainMenu");
-  game.Step(0.2);
+  game.Seconds(0.9);
+  EXPECT_EQ(game.Scene(), "MainMenu") << "the loading panel waits a second";
+  game.Seconds(0.3);
   ASSERT_EQ(game.Scene(), "GamePlay");
   game.Frames(2);
+  EXPECT_TRUE(game.Shown("/Tasks/Task0"));
 
   ASSERT_TRUE(game.Click("/Canvas/HUD/PauseButton"));
-  EXPECT_LT(game.Ok({{"op", "scene"}})["time_scale"].get<double>(), 0.01);
+  EXPECT_LT(game.TimeScale(), 0.01f);
   ASSERT_TRUE(game.Click("/Canvas/PausePanel/Window/Buttons/HomeButton"));
   game.Frames(1);
   EXPECT_EQ(game.Scene(), "MainMenu");
-  EXPECT_EQ(game.Ok({{"op", "scene"}})["time_scale"], 1.0);
+  EXPECT_FLOAT_EQ(game.TimeScale(), 1.0f);
   game.Frames(1);
   EXPECT_TRUE(game.Shown(kMenu));
   EXPECT_FALSE(game.Shown("/Canvas/Loading"));
 }
 
-TEST(FrontendEndToEnd, SplashMenuSettingsFreeDriveAndHome) {
-  testsupport::TempDir data;
-  Game game(data.path());
-  PlayTheRoad(game);
+/// The back key in the menu opens the exit dialogue at 1/100 speed; yes quits, with status 0.
+void LeaveByTheBackKey(GameSession& game) {
+  game.Key("Escape", "tap", 3);
+  ASSERT_TRUE(game.Seen(kExitDialogue));
+  EXPECT_FLOAT_EQ(game.TimeScale(), 0.01f);
+  EXPECT_TRUE(game.Click(kExitDialogue + "/Window/Buttons/YesButton"));
+  // Under automation the game asks to quit and keeps serving; the driver then ends it.
+  EXPECT_EQ(game.Platform()["quit_requested"], true);
   game.Ok({{"op", "quit"}});
   EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
 }
 
+TEST(FrontendEndToEnd, SplashNameSettingsTaskPauseHomeAndQuitByTheBackKey) {
+  testsupport::TempDir data;
+  GameSession game(data.path());
+  PlayTheRoad(game);
+  LeaveByTheBackKey(game);
+}
+
 TEST(FrontendEndToEnd, TheNameIsTypedOnTheKeyboardAndGreetsOnTheNextVisit) {
   testsupport::TempDir data;
-  Game game(data.path());
+  GameSession game(data.path());
   game.Ok({{"op", "load"}, {"scene", "MainMenuUI"}});
   game.Frames(2);
-  const std::string full = "/Canvas/EnterNameFullScreen/Window";
   ASSERT_TRUE(game.Shown("/Canvas/EnterNameFullScreen"));
-  ASSERT_TRUE(game.Click(full + "/Input"));
+  ASSERT_TRUE(game.Click(kNameDialogue + "/Input"));
   game.Key("LeftShift", "down");
   game.Key("A");
   game.Key("LeftShift", "up");
@@ -122,9 +135,9 @@ TEST(FrontendEndToEnd, TheNameIsTypedOnTheKeyboardAndGreetsOnTheNextVisit) {
   game.Key("N");
   game.Key("E");
   game.Key("Backspace");
-  EXPECT_EQ(game.Label(full + "/Input/Text").substr(0, 3), "Ann");
-  ASSERT_TRUE(game.Click(full + "/OkButton"));
-  EXPECT_EQ(game.Pref("UserName")["string"], "Ann");
+  EXPECT_EQ(game.Label(kNameDialogue + "/Input/Text").substr(0, 3), "Ann");
+  ASSERT_TRUE(game.Click(kNameDialogue + "/OkButton"));
+  EXPECT_EQ(game.PrefString("UserName"), "Ann");
   EXPECT_EQ(game.Label("/Canvas/MenuPanel/HelloNameText"), "Hello  Ann");
   game.Ok({{"op", "load"}, {"scene", "MainMenuUI"}});
   game.Frames(2);
@@ -134,14 +147,13 @@ TEST(FrontendEndToEnd, TheNameIsTypedOnTheKeyboardAndGreetsOnTheNextVisit) {
 
 TEST(FrontendEndToEnd, TheSameRoadWithRealFramesAndTheMenuCaptured) {
   testsupport::TempDir data;
-  Game game(data.path(), {"--render", "offscreen"});
+  GameSession game(data.path(), 5, {"--render", "offscreen"});
   PlayTheRoad(game);
   const json shot = game.Ok({{"op", "screenshot"}, {"file", "menu.png"}});
   const std::filesystem::path file = shot["file"].get<std::string>();
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 5000u) << "a real frame, not an empty image";
-  game.Ok({{"op", "quit"}});
-  EXPECT_EQ(game.process().Wait(30s), 0) << game.process().Stderr();
+  LeaveByTheBackKey(game);
 }
 
 }  // namespace

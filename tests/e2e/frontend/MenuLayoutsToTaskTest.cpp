@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/GameSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using testsupport::GameProcess;
+using testsupport::GameSession;
 using json = nlohmann::json;
-
-const GameProcess::Env kContent = {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}};
 
 struct Layout {
   const char* scene;
@@ -53,34 +51,21 @@ TEST(MenuLayoutsEndToEnd, EachLayoutLeadsToTheChosenTaskWithTheChosenVehicle) {
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.scene);
     testsupport::TempDir data;
-    GameProcess game(GameProcess::AutomationArgs(data.path(), {"--seed", "5"}), kContent);
-    auto ok = [&](const json& request) {
-      json answer = game.Request(request);
-      EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-      return answer;
-    };
-    auto shown = [&](const std::string& path) {
-      json a = game.Request({{"op", "object"}, {"path", path}});
-      return a.value("ok", false) && a["active_in_hierarchy"].get<bool>();
-    };
-    for (const auto& [key, value] : layout.prefs) ok({{"op", "prefs.set"}, {"key", key}, {"int", value}});
-    ASSERT_EQ(ok({{"op", "load"}, {"scene", layout.scene}})["scene"], layout.scene);
-    ok({{"op", "step"}, {"frames", 2}});
+    GameSession game(data.path());
+    for (const auto& [key, value] : layout.prefs) game.SetPref(key, value);
+    ASSERT_EQ(game.Ok({{"op", "load"}, {"scene", layout.scene}})["scene"], layout.scene);
+    game.Frames(2);
 
-    for (const std::string& tap : layout.taps) {
-      ASSERT_TRUE(ok({{"op", "click"}, {"path", tap}}).value("handled", false)) << tap;
-      ok({{"op", "step"}, {"frames", 2}});
-    }
+    for (const std::string& tap : layout.taps) ASSERT_TRUE(game.Tap(tap)) << tap;
     // The loading panel waits a second before the gameplay scene loads.
-    ok({{"op", "step"}, {"game_seconds", 1.5}});
-    ASSERT_EQ(ok({{"op", "scene"}})["name"], layout.gameplayScene);
-    ok({{"op", "step"}, {"frames", 2}});
+    game.GameSeconds(1.5);
+    ASSERT_EQ(game.Scene(), layout.gameplayScene);
+    game.Frames(2);
 
-    json task = ok({{"op", "prefs.get"}, {"key", "SelectedTask"}});
-    EXPECT_EQ(task.value("int", -1), layout.task);
-    EXPECT_TRUE(shown("/Tasks/Task" + std::to_string(layout.task))) << "the chosen task's objects";
-    EXPECT_FALSE(shown("/Tasks/Task" + std::to_string(layout.task == 0 ? 1 : 0))) << "another task's objects";
+    EXPECT_EQ(game.PrefInt("SelectedTask", -1), layout.task);
+    EXPECT_TRUE(game.Seen("/Tasks/Task" + std::to_string(layout.task))) << "the chosen task's objects";
+    EXPECT_FALSE(game.Seen("/Tasks/Task" + std::to_string(layout.task == 0 ? 1 : 0))) << "another task's objects";
     for (const char* vehicle : kVehicles)
-      EXPECT_EQ(shown(std::string("/Vehicles/") + vehicle), std::string(vehicle) == layout.vehicle) << vehicle;
+      EXPECT_EQ(game.Seen(std::string("/Vehicles/") + vehicle), std::string(vehicle) == layout.vehicle) << vehicle;
   }
 }

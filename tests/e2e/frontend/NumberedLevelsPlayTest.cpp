@@ -6,98 +6,46 @@
 
 #include <string>
 
-#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/GameSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using testsupport::GameProcess;
+using testsupport::GameSession;
 using json = nlohmann::json;
 
-const GameProcess::Env kContent = {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()}};
 const char* const kKeys[9] = {"levelTwo", "levelThere", "levelFour", "levelFive", "levelSix",
                               "levelSeven", "levelEight", "levelNine", "levelTen"};
 const std::string kButtons = "/Canvas/List/Buttons/Level";
 
-class Game {
- public:
-  explicit Game(const std::filesystem::path& data) : process_(GameProcess::AutomationArgs(data, {"--seed", "2"}), kContent) {}
-  json Ok(const json& request) {
-    json answer = process_.Request(request);
-    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  bool Tap(const std::string& path) {
-    const bool handled = Ok({{"op", "click"}, {"path", path}}).value("handled", false);
-    Step(2);
-    return handled;
-  }
-  void Step(int frames) { Ok({{"op", "step"}, {"frames", frames}}); }
-  bool Shown(const std::string& path) {
-    json a = process_.Request({{"op", "object"}, {"path", path}});
-    return a.value("ok", false) && a["active_in_hierarchy"].get<bool>();
-  }
-  bool Exists(const std::string& path) { return process_.Request({{"op", "object"}, {"path", path}}).value("ok", false); }
-  int PrefInt(const std::string& key) {
-    json a = Ok({{"op", "prefs.get"}, {"key", key}});
-    return a.contains("int") ? a["int"].get<int>() : 0;
-  }
-  std::string Scene() { return Ok({{"op", "scene"}})["name"].get<std::string>(); }
-  float TimeScale() { return Ok({{"op", "platform"}})["time_scale"].get<float>(); }
-  /// Steps until `path` shows, at most `frames` frames; true when it did.
-  bool StepUntilShown(const std::string& path, int frames) {
-    for (int n = 0; n < frames; n += 10) {
-      if (Shown(path)) return true;
-      Step(10);
-    }
-    return Shown(path);
-  }
-  bool StepUntilScene(const std::string& name, int frames) {
-    for (int n = 0; n < frames; n += 5) {
-      if (Scene() == name) return true;
-      Step(5);
-    }
-    return Scene() == name;
-  }
-  /// Lines with exactly `text` from line `since` on; `next` becomes the number to pass next time.
-  int LogCount(const std::string& text, int64_t& since) {
-    const json a = Ok({{"op", "log"}, {"since", since}});
-    int n = 0;
-    for (const json& l : a["lines"]) n += l["text"] == text;
-    since = a["next"].get<int64_t>();
-    return n;
-  }
-  bool Locked(int level) {  // 1-based, 2 to 10
-    const std::string b = kButtons + std::to_string(level);
-    return Exists(b + "/Lock") && !Ok({{"op", "get"}, {"path", b}, {"component", "Button"}, {"field", "interactable"}})["value"].get<bool>();
-  }
-
- private:
-  GameProcess process_;
-};
+/// Levels 2 to 10 (1-based): a lock icon and a button that does not react.
+bool Locked(GameSession& game, int level) {
+  const std::string b = kButtons + std::to_string(level);
+  return game.Exists(b + "/Lock") && !game.Get(b, "Button", "interactable").get<bool>();
+}
 
 }  // namespace
 
 TEST(NumberedLevelsEndToEnd, TenLevelsDrivenFromTheStartMenuAndTheFlagsSurviveARestart) {
   testsupport::TempDir data;
   {
-    Game game(data.path());
+    GameSession game(data.path(), 2);
     EXPECT_EQ(game.Ok({{"op", "load"}, {"scene", "MainMenu"}})["scene"], "MainMenu");
-    game.Step(2);
+    game.Frames(2);
     ASSERT_TRUE(game.Tap("/Canvas/MainMenuPanel/LevelsButton"));
     ASSERT_TRUE(game.StepUntilScene("StartMenu", 60));
-    game.Step(2);
-    ASSERT_TRUE(game.Shown("/Canvas/Jets/Jet0"));
+    game.Frames(2);
+    ASSERT_TRUE(game.Seen("/Canvas/Jets/Jet0"));
     ASSERT_TRUE(game.Tap("/Canvas/RightButton"));
-    EXPECT_TRUE(game.Shown("/Canvas/Jets/Jet1"));
-    EXPECT_TRUE(game.Shown("/Canvas/Abouts/About1"));
-    EXPECT_FALSE(game.Shown("/Canvas/Jets/Jet0"));
+    EXPECT_TRUE(game.Seen("/Canvas/Jets/Jet1"));
+    EXPECT_TRUE(game.Seen("/Canvas/Abouts/About1"));
+    EXPECT_FALSE(game.Seen("/Canvas/Jets/Jet0"));
     ASSERT_TRUE(game.Tap("/Canvas/Jets/Jet1/SelectButton"));
-    game.Step(2);
+    game.Frames(2);
     EXPECT_EQ(game.PrefInt("selectedJET"), 1);
     ASSERT_EQ(game.Scene(), "levels");
 
-    for (int level = 2; level <= 10; ++level) EXPECT_TRUE(game.Locked(level)) << "fresh install, level " << level;
+    for (int level = 2; level <= 10; ++level) EXPECT_TRUE(Locked(game, level)) << "fresh install, level " << level;
     EXPECT_FALSE(game.Tap(kButtons + "2")) << "a locked level does not react";
     EXPECT_EQ(game.Scene(), "levels");
     ASSERT_TRUE(game.Tap(kButtons + "1"));
@@ -106,13 +54,14 @@ TEST(NumberedLevelsEndToEnd, TenLevelsDrivenFromTheStartMenuAndTheFlagsSurviveAR
     int64_t since = 0;
     for (int level = 0; level < 10; ++level) {
       ASSERT_TRUE(game.StepUntilScene("LevelPlay", 300)) << "level index " << level << " never loaded";
-      game.Step(2);
+      game.Frames(2);
       const std::string map = "/Canvas/Maps/Map" + std::to_string(level + 1);
-      EXPECT_TRUE(game.Shown(map)) << map;
+      EXPECT_TRUE(game.Seen(map)) << map;
       EXPECT_EQ(game.Exists("/Levels/Level" + std::to_string(level == 0 ? 2 : 1)), false) << "other levels are gone";
       ASSERT_TRUE(game.StepUntilShown("/Canvas/LevelCompleteMenu", 1800)) << "level index " << level << " not reached";
       EXPECT_EQ(game.TimeScale(), 0.0f);
-      EXPECT_EQ(game.LogCount("inside the triggerEnterTruck", since), 1) << "level index " << level;
+      EXPECT_EQ(game.CountLines(since, "inside the triggerEnterTruck"), 1) << "level index " << level;
+      since = game.LogMark();
       ASSERT_TRUE(game.Tap("/Canvas/LevelCompleteMenu/Window/NextButton"));
       for (int k = 0; k < 9; ++k) EXPECT_EQ(game.PrefInt(kKeys[k]), k <= level ? 1 : 0) << "after level " << level << ": " << kKeys[k];
     }
@@ -120,12 +69,12 @@ TEST(NumberedLevelsEndToEnd, TenLevelsDrivenFromTheStartMenuAndTheFlagsSurviveAR
     ASSERT_TRUE(game.StepUntilScene("levels", 400));
   }
   {
-    Game game(data.path());
+    GameSession game(data.path(), 2);
     game.Ok({{"op", "load"}, {"scene", "levels"}});
-    game.Step(2);
-    for (int level = 2; level <= 10; ++level) EXPECT_FALSE(game.Locked(level)) << "after a restart, level " << level;
+    game.Frames(2);
+    for (int level = 2; level <= 10; ++level) EXPECT_FALSE(Locked(game, level)) << "after a restart, level " << level;
     ASSERT_TRUE(game.Tap("/Canvas/BackButton"));
     EXPECT_EQ(game.Scene(), "startMenu");
-    EXPECT_TRUE(game.Shown("/Canvas/Jets/Jet0"));
+    EXPECT_TRUE(game.Seen("/Canvas/Jets/Jet0"));
   }
 }

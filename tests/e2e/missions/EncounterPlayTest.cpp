@@ -62,7 +62,7 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
 
   // The pickup is farther than the marker's 40 m: its pin points the way from 40 m out (from the
   // frame after the one that made it).
-  game.Step(2);
+  game.Frames(2);
   const std::string marker = MarkerOf(game, place);
   ASSERT_NE(marker, "") << "the pickup made its direction marker";
   EXPECT_TRUE(game.Shown(marker));
@@ -74,13 +74,13 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
   ASSERT_TRUE(drive.arrived) << drive.error;
   EXPECT_TRUE(game.Get(place + "/MapIcon", "SpriteRenderer", "enabled").get<bool>()) << "at the place its own pin shows";
   const int64_t boarding = game.LogMark();
-  game.StepGame(4.2);  // 101 steps of 0.04 s in the bay
+  game.GameSeconds(4.2);  // 101 steps of 0.04 s in the bay
   EXPECT_TRUE(game.Shown(Root(c.task) + "/Boarding/PickCamera")) << "the boarding scene runs under its own camera";
   EXPECT_FALSE(game.Shown("/CameraRig"));
   EXPECT_FALSE(game.Shown(kDrive)) << "no driving during the boarding";
   EXPECT_EQ(game.Label("/Canvas/HUD/HelpTextController/HelpLine"), "Drop to the Destination ");
   EXPECT_TRUE(game.Get(VehiclePath(c.vehicle), "Rigidbody", "isKinematic").get<bool>());
-  game.StepGame(11);
+  game.GameSeconds(11);
   EXPECT_TRUE(game.Shown(Root(c.task) + "/Destination"));
   EXPECT_TRUE(game.Shown(kDrive));
   EXPECT_TRUE(game.Shown("/CameraRig"));
@@ -99,10 +99,10 @@ TEST_P(PassengerPlay, WaitAtThePickupBoardTheRiderAndDriveToTheDropOff) {
 
   drive = game.Drive(c.vehicle, toDrop);
   ASSERT_TRUE(drive.error.empty()) << drive.error;
-  game.StepGame(2);
+  game.GameSeconds(2);
   EXPECT_TRUE(game.Shown(kComplete));
   EXPECT_EQ(game.Label(kComplete + "/Window/EarnedCoinText"), "500");
-  EXPECT_EQ(game.Pref("TotalCoins"), 500);
+  EXPECT_EQ(game.PrefInt("TotalCoins"), 500);
   EXPECT_EQ(game.ErrorsSince(mark), std::vector<std::string>{});
 }
 
@@ -132,18 +132,18 @@ TEST(RacePlay, TheAutopilotBeatsTheRivalToTheLine) {
   if (!game.Shown(kDrive + "/GearButton/FwdDrive")) game.Ok({{"op", "click"}, {"path", kDrive + "/GearButton"}});
   ASSERT_TRUE(game.Shown(kDrive + "/GearButton/FwdDrive"));
   ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "down"));
-  for (int i = 0; i < 60 && !game.Shown(kComplete); ++i) game.Step(10);
+  for (int i = 0; i < 60 && !game.Shown(kComplete); ++i) game.Frames(10);
   game.Pointer(kDrive + "/RaceButton", "up");
   EXPECT_TRUE(game.Shown(kComplete));
   EXPECT_FALSE(game.Shown(kGameOver));
-  EXPECT_EQ(game.Pref("lockFrom"), 10);
+  EXPECT_EQ(game.PrefInt("lockFrom"), 10);
 }
 
 TEST(RacePlay, ARivalFirstOverTheLineLosesTheRace) {
   testsupport::TempDir data;
   DriveSession game(data.path());
   game.StartTask(9, 0);
-  for (int i = 0; i < 200 && !game.Shown(kGameOver); ++i) game.Step(60);
+  for (int i = 0; i < 200 && !game.Shown(kGameOver); ++i) game.Frames(60);
   EXPECT_TRUE(game.Shown(kGameOver)) << "the rival crossed first";
   EXPECT_FALSE(game.Shown(kComplete));
   EXPECT_LT(Flat(game.Position(Root(9) + "/Rival"), game.Position(Root(9) + "/FinishLine")), 12);
@@ -159,7 +159,7 @@ TEST(PolicePlay, OutrunningThePoliceToTheGarageCompletesTheTask) {
   ASSERT_EQ(points.size(), 2u);
   const eng::AutopilotResult drive = game.Drive(3, points);
   ASSERT_TRUE(drive.error.empty()) << drive.error;
-  game.StepGame(2);
+  game.GameSeconds(2);
   EXPECT_TRUE(game.Shown(kComplete));
   EXPECT_FALSE(game.Shown(kGameOver));
   EXPECT_GT(Flat(game.Position(Root(12) + "/PoliceCar"), policeStart), 40) << "the police gave chase";
@@ -169,7 +169,7 @@ TEST(PolicePlay, WaitingForThePoliceEndsTheTaskWhenTheyTouch) {
   testsupport::TempDir data;
   DriveSession game(data.path());
   game.StartTask(12, 0);
-  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(60);
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Frames(60);
   EXPECT_TRUE(game.Shown(kGameOver));
   EXPECT_LT(Flat(game.Position(Root(12) + "/PoliceCar"), game.Position(VehiclePath(0))), 7) << "caught by contact";
 }
@@ -184,13 +184,13 @@ TEST(PolicePlay, TheStraightLinePoliceCarClosesInAndEndsTheTaskWhenItReaches) {
   const Vec3 start = game.Position(jeep);
   const float gap = glm::distance(start, game.Position(VehiclePath(2)));
   EXPECT_GT(gap, 80);
-  game.StepGame(0.3);
+  game.GameSeconds(0.3);
   EXPECT_LT(glm::distance(game.Position(jeep), start), 0.01f) << "no target for the first 0.5 s";
-  game.StepGame(2.2);
+  game.GameSeconds(2.2);
   const float moved = glm::distance(game.Position(jeep), start);
   EXPECT_NEAR(moved, 2.0f * 6.0f, 1.5f) << "6 m/s from 0.5 s on";
   EXPECT_NEAR(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), gap - moved, 0.5f) << "straight at the player";
-  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(30);
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Frames(30);
   EXPECT_TRUE(game.Shown(kGameOver));
   EXPECT_LT(glm::distance(game.Position(jeep), game.Position(VehiclePath(2))), 6) << "caught by the jeep";
 }
@@ -201,10 +201,10 @@ TEST(TrafficPlay, TheTrafficTaskArmsTheVehicleAndATrafficCrashEndsIt) {
   game.StartTask(16, 2);
   EXPECT_TRUE(game.Get(VehiclePath(2), "AvoidFromTrafficScript", "IsTrafficAvoidCheck").get<bool>());
   const Vec3 trafficStart = game.Position(Root(16) + "/Traffic0");
-  game.StepGame(5);
+  game.GameSeconds(5);
   EXPECT_GT(Flat(game.Position(Root(16) + "/Traffic0"), trafficStart), 30) << "the traffic drives round its loop";
   // Parked on the road, the vehicle is run into by the traffic coming round again.
-  for (int i = 0; i < 300 && !game.Shown(kGameOver); ++i) game.Step(60);
+  for (int i = 0; i < 300 && !game.Shown(kGameOver); ++i) game.Frames(60);
   EXPECT_TRUE(game.Shown(kGameOver));
   const Vec3 at = game.Position(VehiclePath(2));
   EXPECT_LT(std::min(Flat(at, game.Position(Root(16) + "/Traffic0")), Flat(at, game.Position(Root(16) + "/Traffic1"))), 8)
@@ -233,7 +233,7 @@ TEST(GroundPlay, DrivingAtTheEdgeOfTheWorldEndsAgainstItsBarrier) {
   ASSERT_TRUE(game.Pointer(kDrive + "/RaceButton", "down"));
   float westmost = 0, lowest = 1e9f;
   for (int i = 0; i < 60; ++i) {
-    game.Step(10);
+    game.Frames(10);
     const Vec3 at = game.Position(VehiclePath(0));
     westmost = std::min(westmost, at.x);
     lowest = std::min(lowest, at.y);
@@ -242,7 +242,7 @@ TEST(GroundPlay, DrivingAtTheEdgeOfTheWorldEndsAgainstItsBarrier) {
   EXPECT_LT(westmost, -380.0f) << "it drove up to the edge";
   EXPECT_GT(westmost, -399.5f) << "the barrier stops it on the ground";
   EXPECT_GT(lowest, -1.0f) << "it never fell";
-  game.StepGame(4);
+  game.GameSeconds(4);
   EXPECT_FALSE(game.Shown(kGameOver));
   const json log = game.Ok({{"op", "log"}, {"since", mark}});
   for (const json& l : log["lines"]) EXPECT_NE(l["text"], "Game Over");
@@ -256,14 +256,14 @@ TEST(FencePlay, TouchingTheElectricFenceFailsTheTaskOneAndAHalfSecondsLater) {
   game.StartTask(15, 0);
   const std::string fence = Root(15) + "/ElectricFence";
   const Vec3 at = game.Position(fence);
-  game.StepGame(1);
+  game.GameSeconds(1);
   EXPECT_FALSE(game.Shown(kGameOver));
   const int64_t mark = game.LogMark();
   // Dropped onto the fence from just above it.
   game.Ok({{"op", "move"}, {"path", VehiclePath(0)}, {"position", {at.x, at.y + 3.2f, at.z}}});
-  game.StepGame(1);
+  game.GameSeconds(1);
   EXPECT_FALSE(game.Shown(kGameOver)) << "not before 1.5 s";
-  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Step(5);
+  for (int i = 0; i < 60 && !game.Shown(kGameOver); ++i) game.Frames(5);
   EXPECT_TRUE(game.Shown(kGameOver));
   EXPECT_NEAR(game.TimeScale(), 0.0001f, 1e-6f);
   const json log = game.Ok({{"op", "log"}, {"since", mark}});
@@ -296,7 +296,7 @@ TEST_P(RolloverPlay, RollingOntoTheGroundFailsOnlyTaskZero) {
   const Vec3 at = game.Position(v) + side + Vec3(0, 4, 0);
   game.Ok({{"op", "move"}, {"path", v}, {"position", {at.x, at.y, at.z}},
            {"rotation", {0, pose["rotation"][1].get<float>(), 180}}});
-  for (int i = 0; i < 30 && !game.Shown(kGameOver); ++i) game.Step(10);  // 5 s, less once failed
+  for (int i = 0; i < 30 && !game.Shown(kGameOver); ++i) game.Frames(10);  // 5 s, less once failed
   ASSERT_LT(game.Position(v).y, at.y - 0.5f) << "the vehicle fell onto the ground";
   EXPECT_EQ(game.Shown(kGameOver), c.fails);
   EXPECT_FALSE(game.Shown(kComplete));
@@ -318,11 +318,11 @@ TEST(IntroPlay, TaskThreeOpensWithItsStagedSceneThenHandsOver) {
   EXPECT_FALSE(game.Shown(Root(3) + "/Checkpoints"));
   EXPECT_FALSE(game.Shown(kDrive));
   const Vec3 runaway = game.Position(intro + "/Staged/Runaway");
-  game.StepGame(5.5);
+  game.GameSeconds(5.5);
   EXPECT_LT(Flat(game.Position(intro + "/Staged/Runaway"), runaway), 0.01f) << "still before 6 s";
-  game.StepGame(2);
+  game.GameSeconds(2);
   EXPECT_GT(Flat(game.Position(intro + "/Staged/Runaway"), runaway), 2) << "driving off after 6 s";
-  game.StepGame(3);
+  game.GameSeconds(3);
   EXPECT_FALSE(game.Shown(intro));
   EXPECT_TRUE(game.Shown(Root(3) + "/Checkpoints"));
   EXPECT_TRUE(game.Shown(kDrive));

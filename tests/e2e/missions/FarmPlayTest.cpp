@@ -42,16 +42,16 @@ TEST(FarmPlay, WalkGetInDriveSwapVehiclesAndFinishTheTask) {
   game.SetPref("1Vehicle0", 1);
   // From the menu: the showroom's second truck, then task 5 of the task list.
   game.Ok({{"op", "load"}, {"scene", "MainMenu"}});
-  game.Step(2);
+  game.Frames(2);
   for (const char* tap : {"/Canvas/MainMenuPanel/PlayButton", "/Canvas/BusSelection/NextVehicle",
                           "/Canvas/BusSelection/SelectButton", "/Canvas/LevelSelection/FirstPanel/Task5",
                           "/Canvas/LevelSelection/PlayButton"}) {
     ASSERT_TRUE(game.Ok({{"op", "click"}, {"path", tap}}).value("handled", false)) << tap;
-    game.Step(2);
+    game.Frames(2);
   }
-  game.StepGame(1.5);  // the loading panel's wait
+  game.GameSeconds(1.5);  // the loading panel's wait
   ASSERT_EQ(game.Ok({{"op", "scene"}})["name"], "GamePlay");
-  game.Step(2);
+  game.Frames(2);
   const int64_t mark = game.LogMark();
 
   EXPECT_TRUE(game.Shown(kDude));
@@ -59,7 +59,7 @@ TEST(FarmPlay, WalkGetInDriveSwapVehiclesAndFinishTheTask) {
   EXPECT_FALSE(game.Shown(kDrive));
   EXPECT_EQ(game.Label("/Canvas/HUD/ObjectivePanel/MainObjectiveText"),
             "Get in a farm vehicle, pass every checkpoint and photograph the old farmhouse.");
-  game.StepGame(1);
+  game.GameSeconds(1);
   const Vec3 harvesterAt = game.Position(kHarvester), tractorAt = game.Position(kTractor),
              chosenAt = game.Position(kChosen);
 
@@ -85,7 +85,7 @@ TEST(FarmPlay, WalkGetInDriveSwapVehiclesAndFinishTheTask) {
 
   // Out again, beside the cab.
   EXPECT_TRUE(game.Ok({{"op", "click"}, {"path", kCanvas + "/GetOutButton"}}).value("handled", false));
-  game.Step(1);
+  game.Frames(1);
   EXPECT_TRUE(game.Shown(kDude));
   EXPECT_FALSE(game.Shown("/CameraRig"));
   EXPECT_LT(Moved(game.Position(kDude), game.Position(kTrolley + "/GetOutPoint")), 0.5f);
@@ -106,11 +106,11 @@ TEST(FarmPlay, WalkGetInDriveSwapVehiclesAndFinishTheTask) {
   ASSERT_TRUE(drive.error.empty()) << drive.error;
   EXPECT_EQ(drive.vehicle, kHarvester) << "already in the cab: nothing to walk";
   EXPECT_EQ(drive.reached, 5);
-  game.StepGame(2);
+  game.GameSeconds(2);
   EXPECT_TRUE(game.Shown("/Canvas/GameCompletePanel")) << "the harvester's drive finished the task";
   for (const Target& t : chain) EXPECT_FALSE(game.Exists(t.path)) << t.path << " was never taken";
   EXPECT_EQ(game.Label("/Canvas/HUD/CheckpointCounter/CountText"), "4 / 4");
-  EXPECT_EQ(game.Pref("lockFrom"), 6);
+  EXPECT_EQ(game.PrefInt("lockFrom"), 6);
   EXPECT_LT(Moved(game.Position(kTrolley), trolleyLeft), 0.1f) << "the trolley stayed where it was left";
   EXPECT_LT(Moved(game.Position(kTractor), tractorAt), 0.1f);
   EXPECT_EQ(game.ErrorsSince(mark), std::vector<std::string>{});

@@ -45,7 +45,7 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
   game.SetPref("lockFrom", c.lockFrom);
   game.StartTask(c.task, c.vehicle);
   const int64_t mark = game.LogMark();
-  if (c.task == 3) game.StepGame(10.5);  // its opening scene holds the checkpoints back for 10 s
+  if (c.task == 3) game.GameSeconds(10.5);  // its opening scene holds the checkpoints back for 10 s
 
   const std::vector<Target> chain = TaskChain(game, c.task);
   ASSERT_FALSE(chain.empty());
@@ -57,7 +57,7 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
   EXPECT_EQ(drive.reached, int(points.size()));
   EXPECT_FALSE(game.Shown("/Canvas/TimesUpPanel")) << "the autopilot ran out of time";
   // The completion panel comes 1.5 s (game time) after the last target.
-  game.StepGame(2);
+  game.GameSeconds(2);
 
   EXPECT_TRUE(game.Shown(kComplete)) << "JeepGameCompleted did not reach the level controller";
   EXPECT_FLOAT_EQ(game.TimeScale(), 0.01f);
@@ -76,10 +76,10 @@ TEST_P(MissionPlay, TheAutopilotFinishesTheTaskAndThePlayerIsRewarded) {
                                   game.Get("/GamePlayController", "TruckGamePlay", "maxtarget").get<int>());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(game.Shown(kStars + std::to_string(i)), i <= stars) << "star " << i;
   EXPECT_EQ(game.Label(kComplete + "/Window/EarnedCoinText"), "500");
-  EXPECT_EQ(game.Pref("TotalCoins"), 1500);
-  EXPECT_EQ(game.Pref("Star" + std::to_string(c.task)), stars);
+  EXPECT_EQ(game.PrefInt("TotalCoins"), 1500);
+  EXPECT_EQ(game.PrefInt("Star" + std::to_string(c.task)), stars);
   const int opened = c.task <= 18 && c.lockFrom <= c.task ? c.lockFrom + 1 : c.lockFrom;
-  EXPECT_EQ(game.Pref("lockFrom"), opened);
+  EXPECT_EQ(game.PrefInt("lockFrom"), opened);
   EXPECT_EQ(game.ErrorsSince(mark), std::vector<std::string>{});
 
   game.Ok({{"op", "quit"}});
@@ -105,7 +105,7 @@ TEST(MissionTimer, StoppingAfterTheFirstCheckpointRunsOutOfTimeAfterItsBudget) {
   const float budget = game.Get(chain[0].path, "CheckPointController", "NextCPTime").get<float>();
 
   // Waiting at the start costs nothing: the clock only runs once a target is taken.
-  game.StepGame(budget / 60 + 5);
+  game.GameSeconds(budget / 60 + 5);
   EXPECT_FALSE(game.Shown("/Canvas/TimesUpPanel"));
 
   const eng::AutopilotResult drive = game.Drive(0, {chain[0].position});
@@ -115,10 +115,10 @@ TEST(MissionTimer, StoppingAfterTheFirstCheckpointRunsOutOfTimeAfterItsBudget) {
   const float left = game.Get("/Canvas/HUD/TimerHUD", "Timer", "CurrentTime").get<float>();
   EXPECT_GT(left, budget - 5 * 60) << "the autopilot stops within a few seconds of the checkpoint";
 
-  game.StepGame(left / 60 - 0.5);
+  game.GameSeconds(left / 60 - 0.5);
   EXPECT_FALSE(game.Shown("/Canvas/TimesUpPanel")) << "not before the budget is used";
   EXPECT_NE(game.Label("/Canvas/HUD/TimerHUD/TimerText"), "-- : --");
-  game.Step(60);  // a second at time scale 1; the panel's own time scale then all but stops the clock
+  game.Frames(60);  // a second at time scale 1; the panel's own time scale then all but stops the clock
   EXPECT_TRUE(game.Shown("/Canvas/TimesUpPanel"));
   EXPECT_FLOAT_EQ(game.TimeScale(), 0.000001f);
   EXPECT_FALSE(game.Shown(kComplete));

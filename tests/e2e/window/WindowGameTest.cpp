@@ -13,13 +13,14 @@
 #include <thread>
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/GameSession.h"
 #include "tests/e2e/window/XDisplay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using testsupport::GameProcess;
+using testsupport::GameSession;
 using testsupport::XDisplay;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
@@ -74,41 +75,34 @@ class Png {
   SDL_Surface* surface_ = nullptr;
 };
 
-class Game {
+/// The shared request helper on the command line each mode needs, and the first answer's wait.
+class Game : public GameSession {
  public:
-  Game(Mode mode, const std::filesystem::path& data) {
-    GameProcess::Env env = {{"TRUCK_CONTENT_DIR", (testsupport::SourceDir() / "content").string()},
-                            {"SDL_AUDIODRIVER", "dummy"}};
-    std::vector<std::string> args;
-    if (mode == Mode::Window) {
-      env.push_back({"DISPLAY", Display().name()});
-      args = {"--automation", "--data-dir", data.string(), "--seed", "1"};
-    } else {
-      args = GameProcess::AutomationArgs(data, {"--seed", "1"});
-      if (mode == Mode::Offscreen) args.insert(args.end(), {"--render", "offscreen"});
-    }
-    process_ = std::make_unique<GameProcess>(args, env);
-  }
+  Game(Mode mode, const std::filesystem::path& data) : GameSession(Args(mode, data), Env(mode)) {}
+
   /// The first answer, or why the game could not start (nullopt: it answered).
   std::optional<std::string> StartFailure() {
     try {
-      process_->answerTimeout = 30s;
-      if (process_->Request({{"op", "scene"}}).value("ok", false)) return std::nullopt;
+      process().answerTimeout = 30s;
+      if (Try({{"op", "scene"}}).value("ok", false)) return std::nullopt;
     } catch (const std::exception&) {
     }
-    process_->Wait(5s);
-    return process_->Stderr();
+    process().Wait(5s);
+    return process().Stderr();
   }
-  json Ok(const json& request) {
-    json answer = process_->Request(request);
-    EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  json Request(const json& request) { return process_->Request(request); }
-  GameProcess& process() { return *process_; }
 
  private:
-  std::unique_ptr<GameProcess> process_;
+  static std::vector<std::string> Args(Mode mode, const std::filesystem::path& data) {
+    if (mode == Mode::Window) return {"--automation", "--data-dir", data.string(), "--seed", "1"};
+    std::vector<std::string> args = GameProcess::AutomationArgs(data, {"--seed", "1"});
+    if (mode == Mode::Offscreen) args.insert(args.end(), {"--render", "offscreen"});
+    return args;
+  }
+  static GameProcess::Env Env(Mode mode) {
+    GameProcess::Env env = {{"SDL_AUDIODRIVER", "dummy"}};
+    if (mode == Mode::Window) env.push_back({"DISPLAY", Display().name()});
+    return env;
+  }
 };
 
 class GameRunTest : public ::testing::Test {
@@ -126,7 +120,7 @@ class GameRunTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!game || game->process().Wait(0ms)) return;
-    game->Request({{"op", "quit"}});
+    game->Try({{"op", "quit"}});
     EXPECT_EQ(game->process().Wait(20s), 0) << game->process().Stderr();
   }
   void StartFreeDrive() {
@@ -149,7 +143,7 @@ class WindowGameTest : public GameRunTest, public ::testing::WithParamInterface<
 
 TEST_P(WindowGameTest, ScreenshotOfFreeDriveShowsSkyGroundAndHud) {
   StartFreeDrive();
-  const json shot = game->Request({{"op", "screenshot"}, {"file", "drive.png"}});
+  const json shot = game->Try({{"op", "screenshot"}, {"file", "drive.png"}});
   if (GetParam() == Mode::PlainHeadless) {
     EXPECT_FALSE(shot.value("ok", true));
     EXPECT_NE(shot.value("error", "").find("nothing is rendered in plain --headless"), std::string::npos) << shot.dump();

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -122,6 +123,42 @@ TEST_F(ScrollView, DraggingARowMovesTheListWithTheFinger) {
   Pointer(Kind::Move, Screen({0, 1000}));  // far past the end
   EXPECT_FLOAT_EQ(scroll->offset().y, 400);
   Pointer(Kind::Up, Screen({0, 1000}));
+}
+
+// A bar beside the viewport, 200 units tall like it, with a handle.
+TEST_F(ScrollView, TheScrollbarFollowsTheListAndMovingItScrollsTheList) {
+  GameObject& barObject = MakeImage("Bar", *canvas, {250, 0}, {20, 200});
+  auto& bar = barObject.AddComponent<eng::Scrollbar>();
+  bar.direction = eng::SliderDirection::TopToBottom;
+  GameObject& handle = GameObject::Create("Handle", &barObject.transform());
+  bar.handleRect = &handle.AddComponent<eng::RectTransform>();
+  scroll->verticalScrollbar = &bar;
+  Frame();
+  EXPECT_NEAR(bar.size(), 1.0f / 3, 1e-5) << "a third of the list is in view";
+  EXPECT_FLOAT_EQ(bar.value(), 0);
+
+  Key(eng::KeyCode::End);
+  EXPECT_FLOAT_EQ(bar.value(), 1) << "the bar follows the keys";
+  Wheel(2);
+  EXPECT_FLOAT_EQ(bar.value(), 0.7f) << "and the wheel (280 of 400)";
+  Pointer(Kind::Down, Screen({0, 50}));
+  Pointer(Kind::Move, Screen({0, 10}));  // 40 px down: the list moves back toward its top
+  Pointer(Kind::Up, Screen({0, 10}));
+  EXPECT_FLOAT_EQ(bar.value(), 0.6f) << "and a drag on the list";
+  EXPECT_NEAR(Rect(handle).anchorMax().y, 0.6f, 1e-5) << "the handle's top sits 40% down the bar";
+
+  // Pressing the bar at its middle puts the handle's middle there: half way down the list.
+  Pointer(Kind::Down, Screen({250, 0}));
+  Pointer(Kind::Up, Screen({250, 0}));
+  Frame();
+  EXPECT_NEAR(scroll->offset().y, 200, 1e-3);
+  // Dragging the bar to its bottom shows the end of the list.
+  Pointer(Kind::Down, Screen({250, 0}));
+  Pointer(Kind::Move, Screen({250, -120}));
+  Pointer(Kind::Up, Screen({250, -120}));
+  Frame();
+  EXPECT_FLOAT_EQ(scroll->offset().y, 400);
+  EXPECT_FLOAT_EQ(bar.value(), 1);
 }
 
 }  // namespace

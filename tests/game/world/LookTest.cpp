@@ -9,10 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/gfx/GlRenderBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LightningFlash.h"
+#include "engine/vehicle/camera/VehicleCameraManager.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -75,6 +81,21 @@ class PresetLooks : public gameplaytest::GamePlayScene {
     l.ground /= float(img.width * (img.height - img.height / 2));
     return l;
   }
+  /// Pixels of the frame's box [x0, x1) × [y0, y1) (shares of its width and height) whose
+  /// brightness differs by more than `by` between two frames.
+  static int Changed(const eng::gl::Image& a, const eng::gl::Image& b, float x0, float x1, float y0, float y1,
+                     float by = 0.04f) {
+    int n = 0;
+    for (int y = int(y0 * kH); y < int(y1 * kH); ++y)
+      for (int x = int(x0 * kW); x < int(x1 * kW); ++x) n += std::abs(Luma(a.At(x, y)) - Luma(b.At(x, y))) > by;
+    return n;
+  }
+  /// The last frame drawn, as docs/<name> when TRUCK_SHOTS_DIR is set (how the pictures are made).
+  void Keep(const std::string& name) {
+    if (const char* dir = std::getenv("TRUCK_SHOTS_DIR")) {
+      EXPECT_TRUE(backend->renderer().CaptureToPng(std::filesystem::path(dir) / name, 2)) << name;
+    }
+  }
   /// Pixels that a shown effect changes: the same still frame with `effect` shown and hidden.
   int EffectPixels(const std::string& effect) {
     At(effect).SetActive(true);
@@ -136,6 +157,119 @@ TEST_F(PresetLooks, SurfaceSetsNightAndWeatherShowAsTheyShould) {
   Presets().WeatherSelection(2);
   const double foggy = saturation(Still());
   EXPECT_LT(foggy, clear * 0.7) << "fog";
+}
+
+// A storm: at some moment within its interval the lightning lights the whole dark frame for a
+// moment, and the thunder follows it on the storm's audio source.
+TEST_F(PresetLooks, AStormsLightningBrightensTheFrameForItsFlashAndItsThunderFollows) {
+  Open();
+  Presets().WeatherSelection(1);
+  eng::GameObject& storm = At("/Weather/ThunderStorm");
+  ASSERT_TRUE(storm.activeInHierarchy());
+  auto& lightning = *storm.GetComponent<eng::LightningFlash>();
+  auto& thunder = *storm.GetComponent<eng::AudioSource>();
+  const Look dark = Measure(Still());
+
+  int waited = 0;
+  for (; !lightning.flashing() && waited < 60 * 16; ++waited) Frame();
+  ASSERT_TRUE(lightning.flashing()) << "no flash in 16 s of a storm";
+  const Look lit = Measure(Still());
+  Keep("looks-storm-flash.png");
+  EXPECT_GT(lit.brightness, dark.brightness * 1.3f) << "the flash lights the frame";
+  EXPECT_FALSE(thunder.isPlaying()) << "sound comes after light";
+
+  Frame(15);  // 0.25 s: the 0.2 s flash is over
+  EXPECT_FALSE(lightning.flashing());
+  const Look after = Measure(Still());
+  EXPECT_LT(after.brightness, dark.brightness * 1.15f) << "and the storm is dark again";
+
+  Frame(36);  // 0.6 s more: 0.85 s after the flash, past the thunder's 0.7 s
+  ASSERT_TRUE(thunder.isPlaying()) << "the thunder follows the flash";
+  ASSERT_TRUE(thunder.clip);
+  EXPECT_EQ(thunder.clip->name(), "thunder");
+  bool mixed = false;
+  for (const auto& source : eng::AudioSystem::Get().CurrentMix().sources)
+    mixed = mixed || (source.voice.clip && source.voice.clip->name() == "thunder");
+  EXPECT_TRUE(mixed) << "the thunder is in what the device is given to sound";
+}
+
+// On dirt the truck kicks up dust behind its wheels while it moves, and none while it stands.
+TEST_F(PresetLooks, DustRisesBehindTheWheelsOfATruckMovingOnDirt) {
+  Open();
+  Presets().DirtTexture();
+  ASSERT_TRUE(Shown("/Weather/Dust"));
+  // The chase view from behind: the truck fills the lower middle of the frame, and the road behind
+  // its rear wheels lies in the lower third, between it and the camera.
+  const auto dustPixels = [&] {
+    const eng::gl::Image with = Still();
+    At("/Weather/Dust").SetActive(false);
+    const eng::gl::Image without = Still();
+    At("/Weather/Dust").SetActive(true);
+    return Changed(with, without, 0.2f, 0.8f, 0.45f, 1.0f, 0.1f);
+  };
+  Frame(30);
+  EXPECT_EQ(dustPixels(), 0) << "a standing truck raises no dust";
+
+  auto& body = *At("/Vehicles/PlainTruck").GetComponent<eng::Rigidbody>();
+  for (int i = 0; i < 60; ++i) {  // a second at 10 m/s along the road
+    body.SetVelocity(At("/Vehicles/PlainTruck").transform().Forward() * 10.0f);
+    Frame();
+  }
+  Still();
+  Keep("looks-dust.png");
+  const int dust = dustPixels();
+  // The box holds 0.6 × 0.55 of the 320 × 180 frame, 19 008 pixels; the dust brightens at least
+  // 5 % of it by more than 0.1 (it measured 18 % at this seed).
+  EXPECT_GT(dust, 950) << "dust behind the wheels";
+  EXPECT_LT(dust, 19008 / 2) << "without hiding the road";
+}
+
+// At night the headlights throw their light on the road ahead of the truck; by day they hardly
+// show. The chase view looks over the truck's back, where its own body hides the lit road, so the
+// camera stands ahead of the truck at the roadside, looking back at it.
+TEST_F(PresetLooks, AtNightTheHeadlightBeamsLightTheRoadAhead) {
+  Open();
+  eng::GameObject& rig = At("/CameraRig");
+  for (eng::Behaviour* b : rig.GetComponentsInChildren<eng::Behaviour>()) b->SetEnabled(false);
+  eng::Transform& truck = At("/Vehicles/PlainTruck").transform();
+  eng::Transform& eye = rig.transform();
+  eye.SetPosition(truck.GetPosition() + truck.Forward() * 16.0f + truck.Right() * 5.0f + eng::Vec3(0, 3, 0));
+  eye.LookAt(truck.GetPosition() + truck.Forward() * 4.0f);
+  const std::string shell = "/Vehicles/PlainTruck/Body/Shell/";
+  // Where the beams change the frame, and how many times brighter they make it there.
+  struct Beam {
+    int pixels = 0;
+    double gain = 0;
+  };
+  const auto beams = [&] {
+    const eng::gl::Image with = Still();
+    At(shell + "HeadlightBeamL").SetActive(false);
+    At(shell + "HeadlightBeamR").SetActive(false);
+    const eng::gl::Image without = Still();
+    At(shell + "HeadlightBeamL").SetActive(true);
+    At(shell + "HeadlightBeamR").SetActive(true);
+    Beam b;
+    double lit = 0, unlit = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float a = Luma(with.At(x, y)), c = Luma(without.At(x, y));
+        if (std::abs(a - c) <= 0.04f) continue;
+        ++b.pixels;
+        lit += a;
+        unlit += c;
+      }
+    b.gain = unlit > 0 ? lit / unlit : 0;
+    return b;
+  };
+  const Beam day = beams();
+  Presets().TimeLine(3);  // 20 h
+  const Beam night = beams();
+  Still();
+  Keep("looks-headlights-night.png");
+  // The lit road ahead covers about 5 % of the 320 × 180 frame from here; at least 2 %.
+  EXPECT_GT(night.pixels, 1152) << "the beams light the road ahead";
+  EXPECT_GT(night.gain, 3.0) << "at night the lit road is more than three times as bright as the unlit";
+  EXPECT_GT(night.gain, day.gain * 1.5) << "and stands out far more than by day";
 }
 
 }  // namespace

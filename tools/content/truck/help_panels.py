@@ -7,13 +7,14 @@ panel with its top-down drawing of the worlds, and the five topic help panels.
     /Canvas/MapMenu         GPMapController's panel (animator flag "showMap") and MapView's drawing:
                             one sheet per world with its roads, the vehicle and the task's targets
     /Canvas/MapButton, /Canvas/MapMenu/MapClose
-    /Canvas/TopicHelp       HelpController's five panels, hidden on arrival
+    /Canvas/TopicHelp       HelpController's five panels, hidden on arrival, and the Topics list that
+                            the pause panel's "?" opens (one PanelSwitch per panel under /HelpPanels)
 """
 import math
 
 from scenelib import bind, comp, obj
 from scenelib.ui import WHITE, button, image, label, rect, stretch
-from .looks import BLUE, DIM, GOLD, GREEN, GREY, PANEL, RED
+from .looks import BLUE, DIM, GOLD, GREEN, GREY, PANEL, RED, panel_window
 from .tasks import CHAIN, task_targets
 from .worlds import HILLY_ROADS, OFFROAD_ORIGIN, OFFROAD_ROADS
 
@@ -29,6 +30,8 @@ TOPICS = [("RaceHelp", "RACE", "Race your opponent to the flag; first across win
           ("ExGearBoxHelp", "EXCAVATOR GEARS", "D drives forward, R backs up; the excavator changes gear at rest."),
           ("TruckGearBoxHelp", "TRUCK GEARS", "The gear button toggles forward and reverse."),
           ("AboutDirtHelp", "DIRT", "Loose dirt slows the wheels: keep your speed up on it.")]
+TOPIC_METHODS = ["RaceButton", "ExcavatorModeSwitchButton", "ExGearBoxButton", "TruckGearBoxButton", "AboutDirtButton"]
+TOPICS_SWITCH = f"{HELP}/TopicsSwitch"
 OPEN = [1, 1, 1]
 SHUT = [0, 0, 1]
 
@@ -130,14 +133,23 @@ def map_menu(vehicle_paths):
 
 
 def topic_help():
-    panels = [obj(name, [rect((0.5, 0.5), (0, 40), (560, 220)), image(PANEL)], [
-        label("Title", title, 30, GOLD, r=rect((0.5, 1), (0, -34), (520, 44))),
-        label("Body", body, 22, WHITE, r=rect((0.5, 0.5), (0, -6), (500, 90))),
-        button("CloseButton", rect((0.5, 0), (0, 16), (160, 52), pivot=(0.5, 0)), "GOT IT",
-               bind(HELP, "HelpController", method), BLUE, 22),
-    ]) for (name, title, body), method in zip(TOPICS, ["RaceButton", "ExcavatorModeSwitchButton", "ExGearBoxButton",
-                                                       "TruckGearBoxButton", "AboutDirtButton"])]
-    return obj("TopicHelp", [stretch()], panels)
+    """The topic list and the five topic panels. They lie over the pause panel: each is a dimmed
+    full-screen backdrop with its window, so nothing under it takes a tap while it is open."""
+    topic = f"{CANVAS}/TopicHelp"
+    panels = [obj(name, [stretch(), image(DIM)], [
+        obj("Window", [rect((0.5, 0.5), (0, 0), (560, 240)), image(PANEL)], [
+            label("Title", title, 30, GOLD, r=rect((0.5, 1), (0, -34), (520, 44))),
+            label("Body", body, 22, WHITE, r=rect((0.5, 0.5), (0, 4), (500, 90))),
+            button("CloseButton", rect((0.5, 0), (0, 16), (160, 52), pivot=(0.5, 0)), "GOT IT",
+                   bind(HELP, "HelpController", method), BLUE, 22),
+        ]),
+    ]) for (name, title, body), method in zip(TOPICS, TOPIC_METHODS)]
+    choices = [button(f"{name}Button", rect((0.5, 1), (0, -96 - i * 62), (420, 52), pivot=(0.5, 1)), title,
+                      bind(f"{HELP}/{name}Switch", "PanelSwitch", "Open"), GREY, 22)
+               for i, (name, title, _) in enumerate(TOPICS)]
+    topics = panel_window("Topics", "HELP", GOLD, [("BackButton", "BACK", bind(TOPICS_SWITCH, "PanelSwitch", "Close"), BLUE)],
+                          body=choices, size=(560, 520))
+    return obj("TopicHelp", [stretch()], [topics] + panels)
 
 
 def controller():
@@ -150,7 +162,10 @@ def controller():
         comp("GPMapController", MapMenu=f"{CANVAS}/MapMenu", MapBtn=f"{CANVAS}/MapButton",
              CloseBtn=f"{CANVAS}/MapMenu/MapClose", animator=f"{CANVAS}/MapMenu"),
         comp("HelpController", **{name: f"{topic}/{name}" for name, _, _ in TOPICS}),
-    ])
+    ], [
+        obj("TopicsSwitch", [comp("PanelSwitch", Panel=f"{topic}/Topics")]),
+    ] + [obj(f"{name}Switch", [comp("PanelSwitch", Panel=f"{topic}/{name}", Hide=f"{topic}/Topics")])
+         for name, _, _ in TOPICS])
 
 
 def canvas_children(vehicle_paths):
@@ -164,5 +179,4 @@ def canvas_children(vehicle_paths):
         help_menu(),
         button("HelpClose", rect((0.5, 0.5), (256, 170), (48, 48)), "X", bind(HELP, "GPHelpController", "HelpClick"), RED, 20),
         tutorial(),
-        topic_help(),
     ]

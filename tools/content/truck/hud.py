@@ -6,6 +6,7 @@ from .looks import PANEL, HUD_BG, DIM, GREEN, BLUE, GREY, GOLD, panel_window
 from .bounds import fade_panel
 from .readouts import empty_panel_hider, guide_arrow, speedometer
 from .names import CONTROLLER, RIG, DRIVE, HUD as HUD_PATH, bind
+from .help_panels import TOPICS_SWITCH
 
 def counter(name, y, caption, icon_color, count_name="CountText", icons=None):
     kids = icons or [obj("Icon", [rect((0, 0.5), (10, 0), (44, 44)), image(icon_color, raycast=False)])]
@@ -170,6 +171,10 @@ def result_panels():
             ("ResumeButton", "RESUME", bind("ResumedClick"), GREEN),
             ("RestartButton", "RESTART", bind("RestartClick"), BLUE),
             ("HomeButton", "HOME", bind("HomeClick"), GREY),
+        ], body=[
+            # The topic help list (truck/help_panels.py), drawn over this panel.
+            button("HelpTopicsButton", rect((1, 1), (-16, -16), (60, 60), pivot=(1, 1)), "?",
+                   {"target": TOPICS_SWITCH, "component": "PanelSwitch", "method": "Open"}, BLUE, 30),
         ], size=(620, 320)),
     ]
 

@@ -35,6 +35,13 @@ MATERIALS = {
     "FuelCan": {"color": [0.85, 0.12, 0.1, 1]},
     "PhotoSpot": {"color": [0.3, 0.65, 1.0, 0.35]},
     "Sign": {"color": [0.95, 0.95, 0.9, 1]},
+    # The snow world of the numbered levels (EnviormentSetting): the same surfaces under snow.
+    "SnowRoad": {"color": [0.82, 0.85, 0.9, 1], "mainTexture": "snow"},
+    "SnowGround": {"color": [0.95, 0.96, 1, 1], "mainTexture": "snow"},
+    "SnowParkingArea": {"color": [0.86, 0.9, 0.96, 1], "mainTexture": "parking", "mainTextureScale": [10, 3]},
+    "SnowTreeCrown": {"color": [0.86, 0.92, 0.94, 1]},
+    "SnowTreeTrunk": {"color": [0.42, 0.36, 0.32, 1]},
+    "SnowRamp": {"color": [0.78, 0.8, 0.86, 1]},
     "SignPost": {"color": [0.35, 0.35, 0.38, 1]},
 }
 

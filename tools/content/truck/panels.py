@@ -275,11 +275,16 @@ def level_selection_list(parent, loading, sounds, listener, name="LevelList", co
         label("Title", "SELECT A LEVEL", 44, WHITE, r=rect((0.5, 1), (0, -20), (600, 60), pivot=(0.5, 1))),
         button("HomeButton", rect((0, 1), (24, -20), (150, 60), pivot=(0, 1)), "HOME", ui("HomeClick"), GREY, 26),
         # Four rows of levels are taller than the screen: the list scrolls (drag, wheel, arrow
-        # and page keys) inside a clipped viewport.
+        # and page keys, or the bar at its right) inside a clipped viewport.
         obj("Scroll", [rect((0.5, 0.5), (0, -10), (1100, 540)),
                        comp("ScrollRect", content={"ref": f"{me}/Scroll/Viewport/Levels", "component": "RectTransform"},
-                            viewport={"ref": f"{me}/Scroll/Viewport", "component": "RectTransform"})], [
+                            viewport={"ref": f"{me}/Scroll/Viewport", "component": "RectTransform"},
+                            verticalScrollbar=f"{me}/Scroll/Scrollbar")], [
             obj("Viewport", [stretch(), comp("RectMask")], [content]),
+            obj("Scrollbar", [rect((1, 0.5), (14, 0), (22, 540), pivot=(0, 0.5)), image(DIM),
+                              comp("Scrollbar", handleRect="./Handle", direction="TopToBottom")], [
+                obj("Handle", [stretch(), image(GREY, raycast=False)]),
+            ]),
         ]),
         button("PlayButton", rect((0.5, 0), (0, 16), (240, 56), pivot=(0.5, 0)), "PLAY", ui("NextClick"), GREEN, 30),
     ])

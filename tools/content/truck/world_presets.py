@@ -16,10 +16,11 @@ def weather():
                           size=0.025, length=0.7, color=[0.75, 0.8, 0.9, 0.45])], active=False),
         obj("Snowfall", [comp("ParticleEmitter", kind="Snow", maxParticles=900, area=[30, 14, 30], speed=1.4,
                               size=0.1, color=[1, 1, 1, 0.9])], active=False),
-        obj("Dust", [comp("ParticleEmitter", kind="Dust", maxParticles=90, speed=2.5, size=0.7,
-                          color=[0.62, 0.5, 0.36, 0.45], emitRate=30, lifetime=1.6, followTag="Player")], active=False),
+        # Paler than the dirt it rises from, so that it shows against it.
+        obj("Dust", [comp("ParticleEmitter", kind="Dust", maxParticles=90, speed=2.5, size=0.9,
+                          color=[0.86, 0.78, 0.64, 0.6], emitRate=30, lifetime=1.6, followTag="Player")], active=False),
         obj("ThunderStorm", [comp("LightningFlash", minInterval=6, maxInterval=14),
-                             comp("AudioSource", clip="thunder", volume=0.9)], active=False),
+                             comp("AudioSource", clip="thunder", volume=0.9, playOnAwake=False)], active=False),
         obj("FallingLeaves", active=False),
     ])
 
