@@ -31,6 +31,17 @@ class MeshBuilder:
         self.positions = []
         self.normals = []
         self.indices = []
+        self._index = {}  # (position, normal) -> vertex: corners that agree share one vertex
+
+    def _vertex(self, p, n):
+        p = tuple(round(float(v), 5) + 0.0 for v in p)
+        n = tuple(round(v, 4) + 0.0 for v in _norm(n))
+        key = (p, n)
+        if key not in self._index:
+            self._index[key] = len(self.positions)
+            self.positions.append(p)
+            self.normals.append(n)
+        return self._index[key]
 
     def tri(self, a, b, c, out, normals=None):
         """A triangle facing `out` (its corners are reordered if they turn the other way); flat
@@ -44,11 +55,7 @@ class MeshBuilder:
             b, c = c, b
             normals = [normals[0], normals[2], normals[1]]
             face = (-face[0], -face[1], -face[2])
-        base = len(self.positions)
-        for p, n in zip((a, b, c), normals):
-            self.positions.append(tuple(float(v) for v in p))
-            self.normals.append(_norm(n))
-        self.indices += [base, base + 1, base + 2]
+        self.indices += [self._vertex(p, n) for p, n in zip((a, b, c), normals)]
 
     def quad(self, a, b, c, d, out, normals=None):
         self.tri(a, b, c, out, normals and [normals[0], normals[1], normals[2]])
