@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the vehicles' glTF models: content/models/<Name>.glb for each vehicle of the showroom.
+"""Writes the vehicles' glTF models: content/models/<Name>.glb for each vehicle of the showroom, and
+content/models/WheelSets.glb for the wheel shop's sets.
 
     python3 tools/content/vehicle_models.py [--out DIR]
 
@@ -13,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import Output  # noqa: E402
 from scenelib.output import script_name  # noqa: E402
 from truck.vehicles import VEHICLES, vehicle_model  # noqa: E402
+from truck.dressing import wheel_sets_model  # noqa: E402
 from models.trucks import triangles  # noqa: E402
 
 # Triangles a vehicle may have: a few thousand keep a road full of trucks cheap to draw.
@@ -25,6 +27,8 @@ def build(out):
         if triangles(data) > MAX_TRIANGLES:
             raise SystemExit(f"models/{name}: {triangles(data)} triangles, more than {MAX_TRIANGLES}")
         out.write_bytes(f"models/{name}", data, script_name(__file__))
+    name, data = wheel_sets_model()
+    out.write_bytes(f"models/{name}", data, script_name(__file__))
 
 
 if __name__ == "__main__":
