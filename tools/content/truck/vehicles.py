@@ -88,6 +88,15 @@ def model_mesh(model, node, material):
     return comp("MeshRenderer", mesh={"kind": "model", "model": model, "node": node}, material=material)
 
 
+def model_body(model, body_mat):
+    """A vehicle model's body nodes as objects, each drawn in the game's material for it: the
+    painted parts in `body_mat`, so the paint shop recolours them. Also for scenery trucks that
+    want a vehicle's look without its physics."""
+    materials = {"Body": body_mat, "Chassis": material("Chassis"), "Glass": material("WindowGlass"),
+                 "Headlight": material("Headlight")}
+    return [obj(node, [model_mesh(model, node, materials[role])]) for node, role in trucks.PARTS]
+
+
 def wheel_hang_height():
     """Where a wheel collider hangs, above the vehicle's root: at rest the springs are SAG shorter
     than SUSPENSION and the tyre's bottom is at the root, so a vehicle placed on the ground stays put."""
@@ -141,12 +150,7 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
             obj("Rim", [model_mesh(model, "Rim" + side, material("Rim"))], rot=turn),
         ])
         wheels.append(obj(wname, [collider], [model_obj], pos=(x, hang, z)))
-    # The model's body nodes, each drawn in the game's material for it: the painted parts in the
-    # vehicle's body material, so the paint shop recolours them.
-    materials = {"Body": body_mat, "Chassis": material("Chassis"), "Glass": material("WindowGlass"),
-                 "Headlight": material("Headlight")}
-    body = [obj(node, [model_mesh(model, node, materials[role])]) for node, role in trucks.PARTS]
-    body += headlight_beams(half)
+    body = model_body(model, body_mat) + headlight_beams(half)
     body += rear_lamps(half)
     # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
     body_colliders = [
