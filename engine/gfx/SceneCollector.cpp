@@ -11,6 +11,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
 #include "engine/render/SpriteRenderer.h"
@@ -75,6 +77,36 @@ gl::MeshData CapsuleMesh(float heightOverDiameter) {
   }
   m.ComputeBounds();
   return m;
+}
+
+// A model mesh's primitives as one vertex array; a primitive without normals gets its faces' normals
+// summed per corner.
+gl::MeshData ModelMesh(const Model::Mesh& mesh) {
+  gl::MeshData out;
+  for (const Model::Primitive& p : mesh.primitives) {
+    const auto base = uint32_t(out.vertices.size());
+    const size_t first = out.vertices.size();
+    for (size_t i = 0; i < p.positions.size(); ++i) {
+      gl::Vertex v;
+      v.position = p.positions[i];
+      v.normal = p.normals.empty() ? Vec3(0.0f) : p.normals[i];
+      out.vertices.push_back(v);
+    }
+    for (uint32_t i : p.indices) out.indices.push_back(base + i);
+    if (!p.normals.empty()) continue;
+    for (size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+      gl::Vertex* c[3] = {&out.vertices[first + p.indices[t]], &out.vertices[first + p.indices[t + 1]],
+                          &out.vertices[first + p.indices[t + 2]]};
+      const Vec3 n = glm::cross(c[1]->position - c[0]->position, c[2]->position - c[0]->position);
+      for (gl::Vertex* v : c) v->normal += n;
+    }
+    for (size_t i = first; i < out.vertices.size(); ++i) {
+      const float len = glm::length(out.vertices[i].normal);
+      out.vertices[i].normal = len > 0.0f ? out.vertices[i].normal / len : Vec3(0, 1, 0);
+    }
+  }
+  out.ComputeBounds();
+  return out;
 }
 
 }  // namespace
@@ -203,6 +235,7 @@ bool SceneCollector::SameShape(const MeshEntry& e, const MeshShape& s) {
     return e.width == s.width && e.textureLength == s.textureLength && e.points.size() == s.points.size() &&
            std::memcmp(e.points.data(), s.points.data(), s.points.size() * sizeof(Vec3)) == 0;
   }
+  if (s.kind == MeshKind::Model) return e.modelFile == s.model && e.modelNode == s.node;
   return true;
 }
 
@@ -232,6 +265,9 @@ void SceneCollector::Build(MeshEntry& e, const MeshShape& s) {
   else e.heights.clear();
   if (s.kind == MeshKind::Road) e.points = s.points;
   else e.points.clear();
+  e.modelFile = s.model;
+  e.modelNode = s.node;
+  e.baseColor = Color(1.0f);
   e.shape = Mat4(1.0f);
   e.version = 0;  // the matrix includes the shape
 
@@ -299,6 +335,27 @@ void SceneCollector::Build(MeshEntry& e, const MeshShape& s) {
       if (s.kind == MeshKind::Heightfield) e.shape = glm::translate(Mat4(1.0f), Vec3(-size.x * 0.5f, 0.0f, -size.z * 0.5f));
       break;
     }
+    case MeshKind::Model: {
+      // The renderer's Awake reported a file or node that cannot be drawn.
+      RenderSystem* render = RenderSystem::Find();
+      const std::shared_ptr<const Model> model = render ? render->models().Shared(s.model, error) : nullptr;
+      const Model::Node* node = model ? model->FindNode(s.node) : nullptr;
+      if (!node || node->mesh < 0) return;
+      const Model::Mesh& mesh = model->meshes[size_t(node->mesh)];
+      if (!mesh.primitives.empty()) e.baseColor = mesh.primitives.front().baseColor;
+      // Keyed by the mesh, not the node: the four wheels of a model can share one tyre.
+      const std::string key = "model/" + s.model + "#" + std::to_string(node->mesh);
+      gl::MeshId id = meshes.Find(key);
+      if (!id) {
+        const gl::MeshData data = ModelMesh(mesh);
+        if (data.indices.empty()) return;
+        id = meshes.Upload(key, data);
+      }
+      e.mesh = id;
+      e.generated = true;
+      ++meshUsers_[id];
+      break;
+    }
   }
 }
 
@@ -329,6 +386,8 @@ void SceneCollector::AddMesh(const MeshRenderer& r, FrameDrawList& out) {
       e.texture = textures_.Resolve(e.textureName);
     }
     d.material.mainTexture = e.texture;
+  } else if (e.kind == MeshKind::Model) {
+    d.material.color = e.baseColor;
   }
   ++stats_.meshRenderers;
 }

@@ -64,9 +64,11 @@ class SceneCollector {
     float width = 0.0f, textureLength = 0.0f;
     std::vector<float> heights;
     std::vector<Vec3> points;
+    std::string modelFile, modelNode;
+    Color baseColor{1.0f};  // a model's own colour, for a renderer without a material
     bool built = false;
     gl::MeshId mesh = 0;  // 0 when the shape makes no mesh
-    bool generated = false;  // a height field or road: shared with equal shapes, freed with the last
+    bool generated = false;  // a height field, road or model: shared with equal shapes, freed with the last
     Mat4 shape{1.0f};        // the shape's size and placement in the object's space
     std::string textureName;
     gl::TextureId texture = 0;

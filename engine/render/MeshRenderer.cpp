@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
@@ -29,6 +30,12 @@ bool MeshShape::Valid(std::string& error) const {
       }
       if (!(width > 0)) {
         error = "a road needs a positive width";
+        return false;
+      }
+      return true;
+    case MeshKind::Model:
+      if (model.empty() || node.empty()) {
+        error = "a model mesh names its file and its node";
         return false;
       }
       return true;
@@ -57,7 +64,22 @@ float MeshShape::HeightAt(float x, float z) const {
 
 void MeshRenderer::Awake() {
   std::string error;
-  if (!mesh.Valid(error)) Log::Error("MeshRenderer on " + gameObject().Path() + ": " + error);
+  if (!mesh.Valid(error)) {
+    Log::Error("MeshRenderer on " + gameObject().Path() + ": " + error);
+    return;
+  }
+  if (mesh.kind != MeshKind::Model) return;
+  RenderSystem* render = RenderSystem::Find();
+  if (!render) return;
+  const std::shared_ptr<const Model> m = render->models().Shared(mesh.model, error);
+  if (!m) {
+    Log::Error("MeshRenderer on " + gameObject().Path() + ": " + error);
+    return;
+  }
+  const Model::Node* n = m->FindNode(mesh.node);
+  if (!n || n->mesh < 0)
+    Log::Error("MeshRenderer on " + gameObject().Path() + ": models/" + mesh.model + " has no node \"" + mesh.node + "\"" +
+               (n ? " with a mesh" : ""));
 }
 
 void MeshRenderer::reflect(Registry& r) {
@@ -67,11 +89,12 @@ void MeshRenderer::reflect(Registry& r) {
                                 {"plane", MeshKind::Plane},
                                 {"capsule", MeshKind::Capsule},
                                 {"heightfield", MeshKind::Heightfield},
-                                {"road", MeshKind::Road}});
+                                {"road", MeshKind::Road},
+                                {"model", MeshKind::Model}});
   {
     using Self = MeshShape;
     r.RecordType<Self>("MeshShape")
-        TRUCK_FIELDS(kind, size, columns, rows, heights, points, width, textureLength);
+        TRUCK_FIELDS(kind, size, columns, rows, heights, points, width, textureLength, model, node);
   }
   {
     using Self = MeshRenderer;

@@ -1,6 +1,6 @@
 #pragma once
-// Renderers: what a scene object looks like. A mesh renderer draws a primitive, a height field
-// or a road strip with a material; a sprite renderer draws a named sprite.
+// Renderers: what a scene object looks like. A mesh renderer draws a primitive, a height field,
+// a road strip or one node of a glTF model with a material; a sprite renderer draws a named sprite.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 
 namespace eng {
 
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Heightfield, Road };
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Heightfield, Road, Model };
 
 /// The shape a mesh renderer draws, in the object's local space.
 struct MeshShape : Record {
@@ -28,6 +28,10 @@ struct MeshShape : Record {
   std::vector<Vec3> points;
   float width = 8.0f;
   float textureLength = 10.0f;
+  // Model: the mesh of node `node` of content/models/`model`, in the node's own space (the object
+  // stands where the node does; `size` is not used). Every renderer of one node shares one mesh.
+  std::string model;
+  std::string node;
 
   /// False with `error` when the parameters do not make a mesh (grid size, too few points).
   bool Valid(std::string& error) const;
@@ -45,7 +49,7 @@ class MeshRenderer final : public Component {
   /// The material, or nullptr; same object for every renderer that shares it.
   Material* sharedMaterial() const { return material.get(); }
 
-  /// Reports a mesh that cannot be built, naming the object.
+  /// Reports a mesh that cannot be built, naming the object (and, for a model, the file and node).
   void Awake() override;
 
   static void reflect(Registry& r);

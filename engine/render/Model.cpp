@@ -244,4 +244,36 @@ bool Model::Load(const std::filesystem::path& file, Model& out, std::string& err
   return true;
 }
 
+bool ModelLibrary::IsSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  for (const auto& part : std::filesystem::path(name))
+    if (part == ".." || part == "." || part.empty()) return false;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+std::shared_ptr<const Model> ModelLibrary::Shared(const std::string& name, std::string& error) {
+  if (auto it = models_.find(name); it != models_.end()) {
+    error = it->second.error;
+    return it->second.model;
+  }
+  Entry& e = models_[name];
+  if (!IsSafeName(name)) {
+    e.error = "models/" + name + ": not a plain file name inside the models folder";
+  } else {
+    auto m = std::make_shared<Model>();
+    std::string what;
+    if (Model::Load(dir_ / name, *m, what)) {
+      e.model = std::move(m);
+    } else {
+      // Load names the file alone; the folder tells which of the content's files it is.
+      const std::string folder = std::filesystem::path(name).parent_path().generic_string();
+      e.error = "models/" + (folder.empty() ? "" : folder + "/") + what;
+    }
+  }
+  error = e.error;
+  return e.model;
+}
+
 }  // namespace eng

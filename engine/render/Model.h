@@ -3,7 +3,9 @@
 // tree (names, local transforms, meshes) and its triangle meshes as plain arrays, ready to upload.
 // Load() checks everything the renderer relies on, and names the file and the part at fault.
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,6 +39,28 @@ struct Model {
 
   /// Reads `file`; false with `error` ("<file>: <what is wrong>") when it cannot be used.
   static bool Load(const std::filesystem::path& file, Model& out, std::string& error);
+};
+
+/// The models of one engine by file name under content/models/, each read once and shared by every
+/// renderer that draws it (so a hundred trucks on the road hold one copy). A file that cannot be
+/// used is remembered with its error and not read again.
+class ModelLibrary {
+ public:
+  explicit ModelLibrary(std::filesystem::path contentDir) : dir_(std::move(contentDir) / "models") {}
+
+  /// The model content/models/<name>; nullptr with `error` ("models/<name>: <what is wrong>")
+  /// when there is none, it is broken, or the name would leave the models folder.
+  std::shared_ptr<const Model> Shared(const std::string& name, std::string& error);
+  /// True for a relative name that stays inside the models folder: no "..", no root, no backslash.
+  static bool IsSafeName(const std::string& name);
+
+ private:
+  struct Entry {
+    std::shared_ptr<const Model> model;
+    std::string error;
+  };
+  std::filesystem::path dir_;
+  std::unordered_map<std::string, Entry> models_;
 };
 
 }  // namespace eng

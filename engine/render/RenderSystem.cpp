@@ -20,7 +20,7 @@ std::filesystem::path ContentDir(const Engine& e) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine), materials_(ContentDir(engine)) {
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), materials_(ContentDir(engine)), models_(ContentDir(engine)) {
   g_render = this;
   // Process-wide settings start afresh with each engine, as they would in a new process.
   RenderSettings::Reset();

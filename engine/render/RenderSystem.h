@@ -1,11 +1,12 @@
 #pragma once
-// The engine service behind rendering: the shared materials, the cameras, the deferred quality
+// The engine service behind rendering: the shared materials and models, the cameras, the deferred quality
 // switch, screen captures and the backend that draws (none in plain headless runs).
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderBackend.h"
 
 namespace eng {
@@ -23,6 +24,7 @@ class RenderSystem final : public System {
   static RenderSystem* Find();
 
   MaterialLibrary& materials() { return materials_; }
+  ModelLibrary& models() { return models_; }
 
   /// Attaches the backend that draws and captures frames (replacing any earlier one).
   void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -40,6 +42,7 @@ class RenderSystem final : public System {
  private:
   Engine& engine_;
   MaterialLibrary materials_;
+  ModelLibrary models_;
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Ref<Camera>> cameras_;
 };

@@ -30,15 +30,20 @@ def generator_of(full):
     return None
 
 
+# Every file under content/models/ is written by a script (models carry no header to say so).
+MODELS = "models/"
+
+
 def committed_generated(content):
     """{relative path: generator} of every file under `content` marked generated."""
     found = {}
     for folder, _, files in os.walk(content):
         for f in files:
             full = os.path.join(folder, f)
-            script = generator_of(full)
+            rel = os.path.relpath(full, content).replace(os.sep, "/")
+            script = "a model script" if rel.startswith(MODELS) else generator_of(full)
             if script is not None:
-                found[os.path.relpath(full, content).replace(os.sep, "/")] = script
+                found[rel] = script
     return found
 
 

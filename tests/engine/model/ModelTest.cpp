@@ -94,6 +94,8 @@ TEST_F(ModelTest, ABadFileGivesAClearError) {
       {"positions of the wrong type", Gltf(kMesh, wrongType), TriangleBytes(), "accessor 0 has the wrong element type"},
       {"an index past the vertices", Gltf(kMesh, kAccessors), TriangleBytes(7), "index 7 is past the last vertex"},
       {"a buffer outside the folder", Gltf(kMesh, kAccessors, "../truck.bin"), TriangleBytes(), "outside the model's folder"},
+      {"a missing buffer file", Gltf(kMesh, kAccessors, "gone.bin"), TriangleBytes(), "gone.bin"},
+      {"a truncated buffer file", Gltf(kMesh, kAccessors), std::vector<unsigned char>(20), "44"},
   };
   for (const Case& c : cases) {
     eng::Model m;
@@ -104,6 +106,35 @@ TEST_F(ModelTest, ABadFileGivesAClearError) {
     EXPECT_GT(error.size(), std::string("bad.gltf: ").size()) << c.what;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
     EXPECT_TRUE(m.nodes.empty() && m.meshes.empty()) << c.what << ": a failed load leaves nothing";
+  }
+}
+
+// What the renderers share: each file read once, a bad or missing one named with its folder, and
+// a name that would leave the models folder refused unread.
+TEST_F(ModelTest, TheLibraryNamesTheContentFileAtFault) {
+  Write("truck.gltf", Gltf(kMesh, kAccessors));
+  std::filesystem::create_directories(dir.path() / "models" / "ai");
+  std::ofstream(dir.path() / "models" / "ai" / "broken.glb") << "glTF but not really";
+  eng::ModelLibrary library(dir.path());
+  std::string error;
+  const auto truck = library.Shared("truck.gltf", error);
+  ASSERT_NE(truck, nullptr) << error;
+  EXPECT_EQ(library.Shared("truck.gltf", error), truck) << "one copy for every renderer";
+  struct Case {
+    const char* name;
+    const char* error;  // how the message starts
+  };
+  const Case cases[] = {
+      {"ai/broken.glb", "models/ai/broken.glb: "},
+      {"none.glb", "models/none.glb: "},
+      {"../truck.bin", "models/../truck.bin: not a plain file name"},
+      {"/etc/passwd", "models//etc/passwd: not a plain file name"},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_EQ(library.Shared(c.name, error), nullptr) << c.name;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
+    EXPECT_GT(error.size(), std::string(c.error).size()) << c.name << ": the message says what is wrong";
   }
 }
 

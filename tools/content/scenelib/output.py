@@ -44,6 +44,20 @@ class Output:
         self.written[rel] = generator
         return rel
 
+    def write_bytes(self, rel, data, generator):
+        """Writes a binary file (a model) to `rel`; it carries no header, so the freshness check
+        compares it whole with what its script writes."""
+        if rel.startswith("/") or ".." in rel.split("/") or "\\" in rel:
+            raise ValueError(f"{rel}: a content path is relative to content/, with '/' and no '..'")
+        if rel in self.written:
+            raise ValueError(f"{rel} is written by both {self.written[rel]} and {generator}")
+        full = os.path.join(self.root, *rel.split("/"))
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+        self.written[rel] = generator
+        return rel
+
     def writer(self, script_file):
         """`write(rel, data, header)` for the script at `script_file` (pass `__file__`)."""
         generator = script_name(script_file)

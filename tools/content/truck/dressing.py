@@ -19,6 +19,7 @@ import copy
 from scenelib import obj, comp
 from .looks import mesh, box
 from .vehicles import VEHICLES, WHEEL_D
+from models import wheels
 
 # Wheel sets in shop order: (name, tyre diameter, tyre width, tyre colour, rim colour, rim
 # diameter, cap colour, price). Set 0 is free; the others are bought per vehicle.
@@ -50,24 +51,26 @@ def paint_colour(n):
     return [round(c / 255, 4) for c in PAINT[n]] + [1]
 
 
+def wheel_sets_model():
+    """The wheel sets' model file: (name under content/models/, its bytes)."""
+    sets = [(name, d, w, tyre, rim, rim_d, cap, name == "OffRoad", name == "Sport")
+            for name, d, w, tyre, rim, rim_d, cap, _ in WHEEL_SETS]
+    return wheels.FILE, wheels.wheel_sets_model(sets)
+
+
+def _part(name, node, colour):
+    return obj(name, [comp("MeshRenderer", mesh={"kind": "model", "model": wheels.FILE, "node": node},
+                           material={"name": node, "color": colour})])
+
+
 def wheel_set(k):
     """Tyre template k, made for a left wheel: the axle along x, its cap on the outside (-x).
-    In play the right-hand copies are turned half a turn, so their caps face out too."""
-    name, d, w, tyre, rim, rim_d, cap, _ = WHEEL_SETS[k]
-    parts = [
-        obj("Tyre", [mesh("cylinder", (d, w, d), {"name": f"{name}Tyre", "color": tyre})], rot=(0, 0, 90)),
-        obj("Rim", [mesh("cylinder", (rim_d, w + 0.02, rim_d), {"name": f"{name}Rim", "color": rim})], rot=(0, 0, 90)),
-        obj("Cap", [mesh("cylinder", (0.26, 0.06, 0.26), {"name": f"{name}Cap", "color": cap})],
-            pos=(-(w / 2 + 0.03), 0, 0), rot=(0, 0, 90)),
-    ]
-    if name == "OffRoad":  # tread blocks round the tyre
-        tread = {"name": "OffRoadTread", "color": tyre}
-        parts += [obj(f"Tread{i}", children=[box("Block", (w + 0.04, 0.1, 0.18), (0, d / 2, 0), tread)], rot=(36 * i, 0, 0))
-                  for i in range(10)]
+    In play the right-hand copies are turned half a turn, so their caps face out too. Its parts
+    are the set's nodes of the wheel sets' model (the OffRoad tread is part of its tyre)."""
+    name, _, _, tyre, rim, _, cap, _ = WHEEL_SETS[k]
+    parts = [_part("Tyre", f"{name}Tyre", tyre), _part("Rim", f"{name}Rim", rim), _part("Cap", f"{name}Cap", cap)]
     if name == "Sport":  # five spokes over the rim
-        for i in range(5):
-            parts.append(obj(f"Spoke{i}", [mesh("box", (0.05, rim_d * 0.9, 0.08), {"name": "SportSpoke", "color": [0.1, 0.1, 0.1, 1]})],
-                             pos=(-(w / 2 + 0.02), 0, 0), rot=(72 * i, 0, 0)))
+        parts.append(_part("Spokes", "SportSpokes", [0.1, 0.1, 0.1, 1]))
     return obj(f"WheelSet{k}", children=parts, active=False)
 
 

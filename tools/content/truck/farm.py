@@ -23,7 +23,8 @@ from .looks import mesh, box, cylinder, HUD_BG, GREEN, ORANGE, GOLD
 from .names import CONTROLLER, RIG, DRIVE
 from . import hud
 from .tasks import route_start, to_local
-from .vehicles import vehicle_prefab
+from .vehicles import vehicle_prefab, wheel_centres, WHEEL_D, WHEEL_W
+from models import trucks
 
 FARM_TASK = 5
 BASE = f"/Tasks/Task{FARM_TASK}"
@@ -134,10 +135,16 @@ def _parked(o):
         _parked(c)
 
 
+def work_vehicle_model(i):
+    """Work vehicle `i`'s model: (file name under content/models/, its bytes, {wheel: centre})."""
+    name, _, colour, (length, cabin_h, *_), _, _ = KINDS[i]
+    return trucks.truck_model(name, colour, length, cabin_h, wheel_centres(length), WHEEL_D, WHEEL_W)
+
+
 def work_vehicle(i, origin, origin_yaw):
     name, _, colour, args, burn, (back, right) = KINDS[i]
     length, cabin_h = args[0], args[1]
-    v = copy.deepcopy(vehicle_prefab(10 + i, name, colour, *args))
+    v = copy.deepcopy(vehicle_prefab(10 + i, name, colour, *args, model=f"{name}.glb"))
     v["name"] = name
     pos, yaw = _local(back, right, origin, origin_yaw)
     v["transform"] = {"position": vec(*pos), "rotation": vec(0, yaw, 0)}

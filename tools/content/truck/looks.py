@@ -19,6 +19,7 @@ MATERIALS = {
     "Tyre": {"color": [0.08, 0.08, 0.08, 1]},
     "Rim": {"color": [0.7, 0.7, 0.72, 1]},
     "Glass": {"color": [0.25, 0.35, 0.45, 1]},
+    "WindowGlass": {"color": [0.06, 0.08, 0.11, 1]},
     "Chassis": {"color": [0.15, 0.15, 0.16, 1]},
     "Headlight": {"color": [1.0, 0.97, 0.8, 1], "emission": [0.9, 0.85, 0.65, 1]},
     # Light thrown ahead of the vehicle: invisible itself (alpha 0), it only adds its glow.

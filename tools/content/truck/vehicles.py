@@ -4,12 +4,17 @@ Each vehicle root's origin is where the wheels touch the ground under the vehicl
 vehicle placed on a road stays where it is put. Its first child is "Cargo" (the cargo groups, each
 with its cargo items as children, as the level controller counts them), then "Body" (tag "Car
 Collider", the colliders the targets react to) and "Wheels" (the wheel colliders WheelFL, WheelFR,
-WheelRL, WheelRR, each with the wheel model that follows it)."""
+WheelRL, WheelRR, each with the wheel model that follows it).
+
+What shows is the vehicle's glTF model (content/models/<Name>.glb, made by vehicle_model() from
+tools/content/models): each of its nodes becomes an object drawing that node, so the paint shop's
+body material, the wheel shop's hidden wheels and the wheel colliders' sync all work on objects."""
 import math
 
 from scenelib import obj, comp, place, r2, vec
-from .looks import mesh, box, cylinder
+from .looks import mesh, box, cylinder, material
 from .lights import rear_lamps, rear_components
+from models import trucks
 
 # Cargo groups: (file, item kind, item count). The level controller counts a group's children.
 CARGO = [
@@ -41,6 +46,7 @@ VEHICLES = [
     ("TipperTruck", [0.92, 0.72, 0.15, 1], 6.0, 1.7, True, 2000, 11, 3.9),
 ]
 WHEEL_D = 0.95
+WHEEL_W = 0.42
 WHEEL_X = 1.0
 SUSPENSION = 0.4  # m, the springs' fully extended length
 SAG = 0.12  # m the springs give under the vehicle's own weight
@@ -55,6 +61,40 @@ ROLL_INFLUENCE = 1.0
 def axles(length):
     half = length / 2
     return half - 0.9, -half + 1.0
+
+
+def wheel_centres(length):
+    """Where each wheel's centre is at rest, above the vehicle's root: its model's wheel node."""
+    axle_f, axle_r = axles(length)
+    return {"WheelFL": (-WHEEL_X, WHEEL_D / 2, axle_f), "WheelFR": (WHEEL_X, WHEEL_D / 2, axle_f),
+            "WheelRL": (-WHEEL_X, WHEEL_D / 2, axle_r), "WheelRR": (WHEEL_X, WHEEL_D / 2, axle_r)}
+
+
+def vehicle_model(index):
+    """Vehicle `index`'s model: (file name under content/models/, its bytes, {wheel: centre})."""
+    name, colour, length, cabin_h = VEHICLES[index][:4]
+    return trucks.truck_model(name, colour, length, cabin_h, wheel_centres(length), WHEEL_D, WHEEL_W)
+
+
+def model_of(length, cabin_h, bed):
+    """The model file of the showroom vehicle with these measures (the AI trucks reuse one)."""
+    for name, _, l, c, b, *_ in VEHICLES:
+        if (l, c, b) == (length, cabin_h, bed):
+            return f"{name}.glb"
+    raise ValueError(f"no vehicle model is {length} m long with a {cabin_h} m cabin")
+
+
+def model_mesh(model, node, material):
+    return comp("MeshRenderer", mesh={"kind": "model", "model": model, "node": node}, material=material)
+
+
+def model_body(model, body_mat):
+    """A vehicle model's body nodes as objects, each drawn in the game's material for it: the
+    painted parts in `body_mat`, so the paint shop recolours them. Also for scenery trucks that
+    want a vehicle's look without its physics."""
+    materials = {"Body": body_mat, "Chassis": material("Chassis"), "Glass": material("WindowGlass"),
+                 "Headlight": material("Headlight")}
+    return [obj(node, [model_mesh(model, node, materials[role])]) for node, role in trucks.PARTS]
 
 
 def wheel_hang_height():
@@ -88,8 +128,9 @@ def headlight_beams(half):
     return beams
 
 
-def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance, cam_height):
+def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance, cam_height, model=None):
     body_mat = {"name": f"TruckBody{index}", "color": colour}
+    model = model or model_of(length, cabin_h, bed)
     half = length / 2
     axle_f, axle_r = axles(length)
     phys = vehicle_physics(mass, length)
@@ -97,32 +138,19 @@ def vehicle_prefab(index, name, colour, length, cabin_h, bed, mass, cam_distance
     groups = [place(f"prefabs/cargo/{n}.json", pos=(0, 1.35, bed_z), active=(k == 0)) for k, (n, _, _) in enumerate(CARGO)]
     hang = wheel_hang_height()
     wheels = []
-    for wname, x, z in (("WheelFL", -WHEEL_X, axle_f), ("WheelFR", WHEEL_X, axle_f), ("WheelRL", -WHEEL_X, axle_r), ("WheelRR", WHEEL_X, axle_r)):
+    for wname, (x, y, z) in wheel_centres(length).items():
         collider = comp("WheelCollider", radius=WHEEL_D / 2, suspensionDistance=SUSPENSION, spring=phys["spring"],
                         damper=phys["damper"], frictionSlip=GRIP, rollInfluence=ROLL_INFLUENCE)
-        # The model is turned by the wheel's rpm and kept on its suspension by WheelColliderSync.
-        model = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, -(SUSPENSION - SAG), 0), children=[
-            obj("Tyre", [mesh("cylinder", (WHEEL_D, 0.42, WHEEL_D), "Tyre")], rot=(0, 0, 90)),
-            obj("Rim", [mesh("cylinder", (0.55, 0.44, 0.55), "Rim")], rot=(0, 0, 90)),
+        # The model's wheel node: turned by the wheel's rpm and kept on its suspension by
+        # WheelColliderSync; at rest it stands where the node does. Right-hand rims face out.
+        side = wname[len("Wheel"):]
+        turn = (0, 180, 0) if side.endswith("R") else None
+        model_obj = obj("Model", [comp("WheelColliderSync", TyreWheelColliderObject="..")], pos=(0, y - hang, 0), children=[
+            obj("Tyre", [model_mesh(model, "Tyre" + side, material("Tyre"))], rot=turn),
+            obj("Rim", [model_mesh(model, "Rim" + side, material("Rim"))], rot=turn),
         ])
-        wheels.append(obj(wname, [collider], [model], pos=(x, hang, z)))
-    body = [
-        box("Chassis", (2.0, 0.35, length - 0.4), (0, 0.75, 0.1), "Chassis"),
-        box("Cabin", (2.2, cabin_h, 1.9), (0, 0.9 + cabin_h / 2, half - 1.05), body_mat),
-        box("Windshield", (2.0, cabin_h * 0.45, 0.06), (0, 1.05 + cabin_h * 0.7, half - 0.08), "Glass"),
-        box("HeadlightL", (0.35, 0.2, 0.05), (-0.75, 1.05, half + 0.01), "Headlight"),
-        box("HeadlightR", (0.35, 0.2, 0.05), (0.75, 1.05, half + 0.01), "Headlight"),
-    ] + headlight_beams(half)
-    if bed:
-        bed_len = length - 2.3
-        body += [
-            box("Bed", (2.2, 0.18, bed_len), (0, 1.22, -half + bed_len / 2 + 0.1), body_mat),
-            box("BedSideL", (0.1, 0.5, bed_len), (-1.08, 1.55, -half + bed_len / 2 + 0.1), body_mat),
-            box("BedSideR", (0.1, 0.5, bed_len), (1.08, 1.55, -half + bed_len / 2 + 0.1), body_mat),
-            box("Tailgate", (2.2, 0.5, 0.1), (0, 1.55, -half + 0.12), body_mat),
-        ]
-    else:
-        body += [box("Bed", (2.1, 0.5, length - 2.1), (0, 1.1, -half + (length - 2.1) / 2), body_mat)]
+        wheels.append(obj(wname, [collider], [model_obj], pos=(x, hang, z)))
+    body = model_body(model, body_mat) + headlight_beams(half)
     body += rear_lamps(half)
     # The body's colliders: the chassis with its bed, and the cabin. Targets react to this tag.
     body_colliders = [
