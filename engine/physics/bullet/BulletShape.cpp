@@ -162,6 +162,7 @@ btCollisionShape* BulletShape::BuildNode(const ShapeDef& def, btTransform& place
       if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;  // a flat field still needs a thick AABB
       auto* shape = Own<btHeightfieldTerrainShape>(h.columns, h.rows, data.data(), minH, maxH, 1, false);
       shape->setLocalScaling(ToBt(h.scale));
+      shape->setUserPointer(&grids_.emplace_back(HeightGrid{h.columns, h.rows, data.data(), 0.5f * (minH + maxH)}));
       // Bullet centres the grid on its bounding box; the body origin is sample (0, 0) at height 0.
       placement.setOrigin(btVector3(0.5f * float(h.columns - 1) * h.scale.x, 0.5f * (minH + maxH) * h.scale.y,
                                     0.5f * float(h.rows - 1) * h.scale.z));

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/BulletShape.h"
+#include "engine/physics/bullet/GroundRay.h"
 
 namespace eng::phys {
 
@@ -111,35 +112,36 @@ struct Body {
   btVector3 prevCenter{0, 0, 0};
 };
 
-// Wheel rays that skip the chassis, triggers and layers the chassis does not collide with.
-// Bullet's default raycaster takes the closest object and then drops it when it is a
-// trigger, so a wheel over a checkpoint volume would lose the road.
+// Wheel rays skip the chassis, triggers and layers the chassis does not collide with.
+// Bullet's default raycaster takes the closest object and then drops it when it is a trigger,
+// so a wheel over a checkpoint volume would lose the road.
+struct WheelRayFilter final : btCollisionWorld::ClosestRayResultCallback {
+  explicit WheelRayFilter(const btRigidBody* chassis)
+      : ClosestRayResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), chassis(chassis) {
+    m_flags |= kPreciseRays;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == chassis || !obj->hasContactResponse()) return false;
+    const btBroadphaseProxy* own = chassis->getBroadphaseHandle();
+    return (proxy->m_collisionFilterGroup & own->m_collisionFilterMask) &&
+           (own->m_collisionFilterGroup & proxy->m_collisionFilterMask);
+  }
+  const btRigidBody* chassis;
+};
+
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld* world, const btRigidBody* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(btCollisionWorld* world, const btRigidBody* chassis) : world_(world), filter_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btRigidBody* chassis)
-          : ClosestRayResultCallback(a, b), chassis(chassis) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == chassis || !obj->hasContactResponse()) return false;
-        const btBroadphaseProxy* own = chassis->getBroadphaseHandle();
-        return (proxy->m_collisionFilterGroup & own->m_collisionFilterMask) &&
-               (own->m_collisionFilterGroup & proxy->m_collisionFilterMask);
-      }
-      const btRigidBody* chassis;
-    } cb(from, to, chassis_);
-    cb.m_flags |= kPreciseRays;
-    world_->rayTest(from, to, cb);
-    const btCollisionObject* hit = cb.hasHit() ? cb.m_collisionObject : nullptr;
-    if (!hits.empty()) hits[cursor++ % hits.size()] = hit;
-    if (!hit) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit);
+    const detail::GroundHit h = detail::CastGroundRay(*world_, from, to, filter_);
+    if (!hits.empty()) hits[cursor++ % hits.size()] = h.object;
+    if (!h.object) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, h.fraction);
+    result.m_hitNormalInWorld = h.normal;
+    result.m_distFraction = h.fraction;
+    return const_cast<btCollisionObject*>(h.object);
   }
 
   std::vector<const btCollisionObject*> hits;  // per wheel, from the last step
@@ -147,7 +149,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
 
  private:
   btCollisionWorld* world_;
-  const btRigidBody* chassis_;
+  WheelRayFilter filter_;
 };
 
 struct WheelRuntime {
@@ -768,6 +770,19 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& dir
     return a.distance != b.distance ? a.distance < b.distance : a.body < b.body;
   });
   return out;
+}
+
+std::optional<RayHit> PhysicsWorld::WheelRayCast(BodyId chassis, const Vec3& from, const Vec3& to) const {
+  const Body* b = impl_->Get(chassis);
+  if (!b) return std::nullopt;
+  const detail::GroundHit h = detail::CastGroundRay(impl_->world, ToBt(from), ToBt(to), WheelRayFilter(b->rb.get()));
+  if (!h.object) return std::nullopt;
+  RayHit hit;
+  hit.body = impl_->IdOf(h.object);
+  hit.point = from + (to - from) * h.fraction;
+  hit.normal = ToEng(h.normal);
+  hit.distance = glm::length(to - from) * h.fraction;
+  return hit;
 }
 
 VehicleId PhysicsWorld::CreateVehicle(const VehicleDef& def) {
