@@ -189,6 +189,15 @@ btCollisionShape* BulletShape::BuildNode(const ShapeDef& def, btTransform& place
 }
 
 btTransform BulletShape::Place(const btVector3& com) {
+  if (concave_ && root_->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+      static_cast<btCompoundShape*>(root_)->getNumChildShapes() == 1) {
+    // Ground placed off its object's origin is a compound of one. Such a body never becomes
+    // dynamic, so the child's place can go into the body frame instead: every pair and ray
+    // against it then skips Bullet's compound machinery.
+    auto* compound = static_cast<btCompoundShape*>(root_);
+    shape_ = compound->getChildShape(0);
+    return rootPlacement_ * compound->getChildTransform(0);
+  }
   if (com.isZero()) {
     shape_ = root_;
     return rootPlacement_;

@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/GroundRay.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -16,6 +17,8 @@ enum class Answer { Hit, Miss, AskBullet };
 // A ray crossing more ground cells than this (a long one, or a grid of tiny cells) is left to
 // Bullet's walker, which visits only the cells on the ray's line.
 constexpr int kMaxCells = 16;
+// Compounds with more children than this go to Bullet, which keeps a tree of them.
+constexpr int kMaxChildren = 8;
 
 // The slab test in the box's frame. A ray that starts inside or on the box is Bullet's to answer:
 // its convex cast has its own view of a start in contact.
@@ -132,44 +135,53 @@ struct Fallback final : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionWorld::RayResultCallback& filter;
 };
 
-struct Walk final : btBroadphaseRayCallback {
+// Bullet's broadphase leaf callback, on the tree walk below.
+struct Walk final : btDbvt::ICollide {
   Walk(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& filter)
-      : from(from), to(to), filter(filter) {
-    // As Bullet's own ray walk sets the broadphase up.
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
+      : from(from), to(to), filter(filter) {}
+
+  void Process(const btDbvtNode* leaf) override {
+    if (hit.fraction == 0) return;
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!filter.needsCollision(proxy)) return;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Test(obj, obj->getCollisionShape(), obj->getWorldTransform(), 0);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (hit.fraction == 0) return false;
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-    const btCollisionShape* shape = obj->getCollisionShape();
-    const btTransform& xf = obj->getWorldTransform();
+  void Test(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, int depth) {
     btScalar fraction = 1;
     btVector3 normal(0, 0, 0);
     Answer answer = Answer::AskBullet;
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-      answer = RayBox(*static_cast<const btBoxShape*>(shape), xf, from, to, fraction, normal);
-    else if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && shape->getUserPointer())
-      answer = RayGrid(*static_cast<const btHeightfieldTerrainShape*>(shape),
-                       *static_cast<const HeightGrid*>(shape->getUserPointer()), xf, from, to, fraction, normal);
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        answer = RayBox(*static_cast<const btBoxShape*>(shape), xf, from, to, fraction, normal);
+        break;
+      case TERRAIN_SHAPE_PROXYTYPE:
+        if (shape->getUserPointer())
+          answer = RayGrid(*static_cast<const btHeightfieldTerrainShape*>(shape),
+                           *static_cast<const HeightGrid*>(shape->getUserPointer()), xf, from, to, fraction, normal);
+        break;
+      case COMPOUND_SHAPE_PROXYTYPE: {
+        // A collider placed off its object's origin is a compound of one; a vehicle body a few.
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (depth > 0 || compound->getNumChildShapes() > kMaxChildren) break;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+          Test(obj, compound->getChildShape(i), xf * compound->getChildTransform(i), depth + 1);
+        return;
+      }
+      default: break;
+    }
     if (answer == Answer::AskBullet) {
       Fallback cb(from, to, filter, hit.fraction);
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                       btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(obj),
                                       shape, xf, cb);
-      if (!cb.hasHit()) return true;
+      if (!cb.hasHit()) return;
       answer = Answer::Hit;
       fraction = cb.m_closestHitFraction;
       normal = cb.m_hitNormalWorld.normalized();
     }
     if (answer == Answer::Hit && fraction < hit.fraction) hit = {obj, fraction, normal};
-    return true;
   }
 
   btVector3 from, to;
@@ -179,12 +191,23 @@ struct Walk final : btBroadphaseRayCallback {
 
 }  // namespace
 
-GroundHit CastGroundRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                        const btCollisionWorld::RayResultCallback& filter) {
+GroundHit GroundRays::Cast(const btVector3& from, const btVector3& to,
+                           const btCollisionWorld::RayResultCallback& filter) {
   if ((to - from).length2() == 0) return {};
   Walk walk(from, to, filter);
-  // Bullet's broadphase walk does not change the broadphase; its interface is just not const.
-  const_cast<btBroadphaseInterface*>(world.getBroadphase())->rayTest(from, to, walk);
+  // As Bullet's own ray walk sets up the tree test, with a stack kept from ray to ray: Bullet's
+  // thread-safe build allocates a fresh one for every ray.
+  const btVector3 dir = (to - from).normalized();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    signs[i] = inverse[i] < 0;
+  }
+  const btScalar length = dir.dot(to - from);
+  const btVector3 none(0, 0, 0);
+  for (const btDbvt& tree : broadphase_.m_sets)
+    tree.rayTestInternal(tree.m_root, from, to, inverse, signs, length, none, none, stack_, walk);
   return walk.hit;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The wheels' ray query. Bullet answers a ray against a box with an iterative convex cast and
 // one against a height field with its triangle walker; a wheel ray is short and meets one or two
-// boxes (road slabs) and a cell or two of ground, so both are solved here in closed form on the
-// same surfaces. Other shapes, and the rare rays the closed forms leave (a ray starting inside a
-// box, a ray crossing many ground cells), go to Bullet's own single-object test.
+// boxes (road slabs, vehicle bodies) and a cell or two of ground, so both are solved here in
+// closed form on the same surfaces, inside small compounds too. Other shapes, and the rare rays
+// the closed forms leave (a ray starting inside a box, a ray crossing many ground cells), go to
+// Bullet's own single-object test.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 namespace eng::phys::detail {
@@ -22,9 +24,17 @@ struct GroundHit {
   btVector3 normal{0, 0, 0};  // world space, unit, facing the ray's start
 };
 
-/// The closest hit along from -> to among the objects `filter` accepts (Bullet's needsCollision
-/// contract; its hit fields are not used).
-GroundHit CastGroundRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                        const btCollisionWorld::RayResultCallback& filter);
+/// The wheels' ray query over one world's broadphase.
+class GroundRays {
+ public:
+  explicit GroundRays(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+  /// The closest hit along from -> to among the objects `filter` accepts (Bullet's needsCollision
+  /// contract; its hit fields are not used).
+  GroundHit Cast(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& filter);
+
+ private:
+  btDbvtBroadphase& broadphase_;
+  btAlignedObjectArray<const btDbvtNode*> stack_;
+};
 
 }  // namespace eng::phys::detail

@@ -132,10 +132,10 @@ struct WheelRayFilter final : btCollisionWorld::ClosestRayResultCallback {
 
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld* world, const btRigidBody* chassis) : world_(world), filter_(chassis) {}
+  WheelRaycaster(detail::GroundRays* rays, const btRigidBody* chassis) : rays_(rays), filter_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    const detail::GroundHit h = detail::CastGroundRay(*world_, from, to, filter_);
+    const detail::GroundHit h = rays_->Cast(from, to, filter_);
     if (!hits.empty()) hits[cursor++ % hits.size()] = h.object;
     if (!h.object) return nullptr;
     result.m_hitPointInWorld = from.lerp(to, h.fraction);
@@ -148,7 +148,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
   size_t cursor = 0;
 
  private:
-  btCollisionWorld* world_;
+  detail::GroundRays* rays_;
   WheelRayFilter filter_;
 };
 
@@ -422,6 +422,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
+  mutable detail::GroundRays groundRays{broadphase};
   SlotTable<Body> bodies;
   SlotTable<Vehicle> vehicles;
   int bodyCount = 0;
@@ -775,7 +776,7 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& dir
 std::optional<RayHit> PhysicsWorld::WheelRayCast(BodyId chassis, const Vec3& from, const Vec3& to) const {
   const Body* b = impl_->Get(chassis);
   if (!b) return std::nullopt;
-  const detail::GroundHit h = detail::CastGroundRay(impl_->world, ToBt(from), ToBt(to), WheelRayFilter(b->rb.get()));
+  const detail::GroundHit h = impl_->groundRays.Cast(ToBt(from), ToBt(to), WheelRayFilter(b->rb.get()));
   if (!h.object) return std::nullopt;
   RayHit hit;
   hit.body = impl_->IdOf(h.object);
@@ -804,7 +805,7 @@ VehicleId PhysicsWorld::CreateVehicle(const VehicleDef& def) {
   v->chassis = def.chassis;
   v->defs = def.wheels;
   v->wheels.resize(def.wheels.size());
-  v->raycaster = std::make_unique<WheelRaycaster>(&impl_->world, chassis->rb.get());
+  v->raycaster = std::make_unique<WheelRaycaster>(&impl_->groundRays, chassis->rb.get());
   v->raycaster->hits.assign(def.wheels.size(), nullptr);
   btRaycastVehicle::btVehicleTuning tuning;
   v->vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis->rb.get(), v->raycaster.get());

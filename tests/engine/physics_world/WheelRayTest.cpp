@@ -48,10 +48,15 @@ class WheelRayScene : public ::testing::Test {
     gate.isTrigger = true;
     world.CreateBody(gate);
 
+    BodyDef truck;  // a vehicle body of two boxes, off the grid: bed top 1.5, cab top 2.15 over z 5.3..7.15
+    truck.shape = ShapeDef::Compound({{ShapeDef::Box({1, 0.5f, 2}), {0, 1, 0}}, {ShapeDef::Box({1, 0.65f, 0.95f}), {0, 1.5f, 1.25f}}});
+    truck.position = {25, 0, 5};
+    body = world.CreateBody(truck);
+
     BodyDef car = DynamicBox({-50, 10, -50}, {1, 0.5f, 2});
     car.gravity = false;
     chassis = world.CreateBody(car);
-    ASSERT_TRUE(ground && road && ramp && chassis);
+    ASSERT_TRUE(ground && road && ramp && body && chassis);
   }
 
   // The world's own test with the filters a wheel uses.
@@ -62,7 +67,7 @@ class WheelRayScene : public ::testing::Test {
   }
 
   PhysicsWorld world;
-  BodyId ground, road, ramp, chassis;
+  BodyId ground, road, ramp, body, chassis;
 };
 
 TEST_F(WheelRayScene, StraightDownRaysFindTheSurfaceTheWorldTestFinds) {
@@ -71,7 +76,7 @@ TEST_F(WheelRayScene, StraightDownRaysFindTheSurfaceTheWorldTestFinds) {
     float x, z;
     float height;  // expected hit height; NaN for no hit
     Vec3 normal;
-    int body;  // 0 ground, 1 road, 2 ramp
+    int body;  // 0 ground, 1 road, 2 ramp, 3 truck body
   };
   const float miss = std::nanf("");
   const Case cases[] = {
@@ -82,10 +87,12 @@ TEST_F(WheelRayScene, StraightDownRaysFindTheSurfaceTheWorldTestFinds) {
       {"falling to the last row", 12, 19, 0.9f, {0, 0.74329f, 0.66896f}, 0},
       {"road slab above the ground", 5, 12, 3.5f, {0, 1, 0}, 1},
       {"tipped ramp", 26, 25, 4.375f, {-0.6f, 0.8f, 0}, 2},
+      {"truck bed", 25, 4, 1.5f, {0, 1, 0}, 3},
+      {"truck cab", 25.5f, 6.5f, 2.15f, {0, 1, 0}, 3},
       {"off the grid", -5, 5, miss, {}, 0},
       {"past the far corner", 21, 21, miss, {}, 0},
   };
-  const BodyId bodies[] = {ground, road, ramp};
+  const BodyId bodies[] = {ground, road, ramp, body};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Vec3 from{c.x, 12, c.z}, to{c.x, -2, c.z};
@@ -138,9 +145,9 @@ TEST_F(WheelRayScene, LeavesOutItsChassisAndLayersTheChassisDoesNotMeet) {
   EXPECT_FALSE(world.WheelRayCast(BodyId{}, {0, 12, 0}, {0, -2, 0})) << "no chassis, no ray";
 }
 
-// Slanted rays over a field of 1 m cells, long enough to cross many of them, from a start
-// inside a box too: what the wheel query answers itself and what it hands back to Bullet
-// agree with the world test.
+// Slanted rays over a field of 1 m cells placed off its body's origin (a compound of one, as
+// the game's ground is), long enough to cross many cells, from a start inside a box too: what
+// the wheel query answers itself and what it hands back to Bullet agree with the world test.
 TEST_F(WheelRayScene, SlantedAndLongRaysAgreeWithTheWorldTest) {
   HeightFieldData h;
   h.columns = h.rows = 41;
@@ -148,14 +155,20 @@ TEST_F(WheelRayScene, SlantedAndLongRaysAgreeWithTheWorldTest) {
     for (int c = 0; c < h.columns; ++c) h.heights.push_back(1.5f * std::sin(0.4f * float(c)) * std::cos(0.3f * float(r)));
   h.scale = {1, 1, 1};
   BodyDef fine;
-  fine.shape = ShapeDef::HeightField(h);
-  fine.position = {100, 0, 0};
+  fine.shape = ShapeDef::Compound({{ShapeDef::HeightField(h), {-20, 0, -20}}});
+  fine.position = {120, 0, 20};
   const BodyId field = world.CreateBody(fine);
   BodyDef block;
   block.shape = ShapeDef::Box({1, 1, 1});
   block.position = {130, 1, 30};
   const BodyId box = world.CreateBody(block);
   ASSERT_TRUE(field && box);
+  EXPECT_NEAR(glm::length(world.GetPose(field).position - Vec3(120, 0, 20)), 0.0f, 1e-5f);
+  // Sample (10, 10) sits at (110, 1.5 sin 4 cos 3, 10).
+  const std::optional<RayHit> sample = world.WheelRayCast(chassis, {110, 5, 10}, {110, -5, 10});
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->body, field);
+  EXPECT_NEAR(sample->point.y, 1.1238f, 1e-3f);
 
   struct Ray {
     Vec3 from, to;
