@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,46 @@ GroundHit GroundRays::Cast(const btVector3& from, const btVector3& to,
   const btVector3 none(0, 0, 0);
   for (const btDbvt& tree : broadphase_.m_sets)
     tree.rayTestInternal(tree.m_root, from, to, inverse, signs, length, none, none, stack_, walk);
+  return walk.hit;
+}
+
+void GroundRays::Gather(const btVector3& lo, const btVector3& hi, const btCollisionWorld::RayResultCallback& filter,
+                        std::vector<const btCollisionObject*>& out) {
+  out.clear();
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  for (const btDbvt& tree : broadphase_.m_sets) {
+    if (!tree.m_root) continue;
+    stack_.resize(0);
+    stack_.push_back(tree.m_root);
+    while (stack_.size() > 0) {
+      const btDbvtNode* node = stack_[stack_.size() - 1];
+      stack_.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isinternal()) {
+        stack_.push_back(node->childs[0]);
+        stack_.push_back(node->childs[1]);
+        continue;
+      }
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      if (filter.needsCollision(proxy)) out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+  }
+}
+
+GroundHit GroundRays::CastAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
+                                const btVector3& to, const btCollisionWorld::RayResultCallback& filter) {
+  if ((to - from).length2() == 0) return {};
+  Walk walk(from, to, filter);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  for (const btCollisionObject* obj : candidates) {
+    if (walk.hit.fraction == 0) break;
+    // The shape lies inside its bounds: a ray whose box misses them cannot hit it.
+    const btBroadphaseProxy* p = obj->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) continue;
+    walk.Test(obj, obj->getCollisionShape(), obj->getWorldTransform(), 0);
+  }
   return walk.hit;
 }
 

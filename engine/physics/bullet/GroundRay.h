@@ -8,6 +8,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <vector>
+
 namespace eng::phys::detail {
 
 /// What a ray needs of a height field besides Bullet's shape: its samples and vertical centring.
@@ -31,6 +33,14 @@ class GroundRays {
   /// The closest hit along from -> to among the objects `filter` accepts (Bullet's needsCollision
   /// contract; its hit fields are not used).
   GroundHit Cast(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& filter);
+
+  /// The objects `filter` accepts whose bounds meet the box lo..hi: one tree walk for all the
+  /// wheels of a vehicle, whose rays then test only these.
+  void Gather(const btVector3& lo, const btVector3& hi, const btCollisionWorld::RayResultCallback& filter,
+              std::vector<const btCollisionObject*>& out);
+  /// Cast over what Gather found for a box holding the whole ray: the same hit as Cast.
+  GroundHit CastAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
+                      const btVector3& to, const btCollisionWorld::RayResultCallback& filter);
 
  private:
   btDbvtBroadphase& broadphase_;

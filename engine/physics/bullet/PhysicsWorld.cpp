@@ -134,8 +134,36 @@ class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(detail::GroundRays* rays, const btRigidBody* chassis) : rays_(rays), filter_(chassis) {}
 
+  // Gathers what the vehicle's wheel rays can meet, from where they will be cast this step.
+  void Prepare(const btRaycastVehicle& vehicle) {
+    const btTransform& t = vehicle.getChassisWorldTransform();
+    lo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    hi_ = -lo_;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      const btVector3 a = t(w.m_chassisConnectionPointCS);
+      const btVector3 b = a + t.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo_.setMin(a);
+      lo_.setMin(b);
+      hi_.setMax(a);
+      hi_.setMax(b);
+    }
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    lo_ -= pad;
+    hi_ += pad;
+    rays_->Gather(lo_, hi_, filter_, candidates_);
+    prepared_ = true;
+  }
+  void Done() { prepared_ = false; }
+
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    const detail::GroundHit h = rays_->Cast(from, to, filter_);
+    // A ray outside the gathered box (it never is, unless Bullet casts differently) walks the tree.
+    auto inside = [&](const btVector3& p) {
+      return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() && p.y() <= hi_.y() &&
+             p.z() <= hi_.z();
+    };
+    const detail::GroundHit h = prepared_ && inside(from) && inside(to) ? rays_->CastAmong(candidates_, from, to, filter_)
+                                                                         : rays_->Cast(from, to, filter_);
     if (!hits.empty()) hits[cursor++ % hits.size()] = h.object;
     if (!h.object) return nullptr;
     result.m_hitPointInWorld = from.lerp(to, h.fraction);
@@ -150,6 +178,9 @@ class WheelRaycaster final : public btVehicleRaycaster {
  private:
   detail::GroundRays* rays_;
   WheelRayFilter filter_;
+  std::vector<const btCollisionObject*> candidates_;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  bool prepared_ = false;
 };
 
 struct WheelRuntime {
@@ -311,7 +342,9 @@ struct PhysicsWorld::Impl {
       v->chassisBefore = v->vehicle->getChassisWorldTransform();
       // Run before the step rather than as a Bullet action after it: the wheel impulses then
       // meet gravity within the same step, and a car at rest reads zero velocity.
+      v->raycaster->Prepare(*v->vehicle);
       v->vehicle->updateVehicle(dt);
+      v->raycaster->Done();
     }
   }
 
