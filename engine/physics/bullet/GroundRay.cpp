@@ -90,8 +90,10 @@ Answer RayGrid(const btHeightfieldTerrainShape& shape, const HeightGrid& g, cons
   const btScalar z0 = std::min(a.z(), b.z()), z1 = std::max(a.z(), b.z());
   // Outside the grid (and NaN) before any cast to int.
   if (!(x1 >= 0 && z1 >= 0 && x0 <= btScalar(g.columns - 1) && z0 <= btScalar(g.rows - 1))) return Answer::Miss;
-  const int c0 = std::max(0, int(std::floor(x0))), c1 = std::min(g.columns - 2, int(std::floor(x1)));
-  const int r0 = std::max(0, int(std::floor(z0))), r1 = std::min(g.rows - 2, int(std::floor(z1)));
+  // Clamped while still floats: a far end would overflow the cast.
+  const btScalar maxC = btScalar(g.columns - 2), maxR = btScalar(g.rows - 2);
+  const int c0 = int(std::floor(std::clamp(x0, btScalar(0), maxC))), c1 = int(std::floor(std::clamp(x1, btScalar(0), maxC)));
+  const int r0 = int(std::floor(std::clamp(z0, btScalar(0), maxR))), r1 = int(std::floor(std::clamp(z1, btScalar(0), maxR)));
   if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) return Answer::AskBullet;
 
   auto vertex = [&](int c, int r) {
