@@ -162,6 +162,7 @@ btCollisionShape* BulletShape::BuildNode(const ShapeDef& def, btTransform& place
       if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;  // a flat field still needs a thick AABB
       auto* shape = Own<btHeightfieldTerrainShape>(h.columns, h.rows, data.data(), minH, maxH, 1, false);
       shape->setLocalScaling(ToBt(h.scale));
+      shape->setUserPointer(&grids_.emplace_back(HeightGrid{h.columns, h.rows, data.data(), 0.5f * (minH + maxH)}));
       // Bullet centres the grid on its bounding box; the body origin is sample (0, 0) at height 0.
       placement.setOrigin(btVector3(0.5f * float(h.columns - 1) * h.scale.x, 0.5f * (minH + maxH) * h.scale.y,
                                     0.5f * float(h.rows - 1) * h.scale.z));
@@ -188,6 +189,15 @@ btCollisionShape* BulletShape::BuildNode(const ShapeDef& def, btTransform& place
 }
 
 btTransform BulletShape::Place(const btVector3& com) {
+  if (concave_ && root_->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+      static_cast<btCompoundShape*>(root_)->getNumChildShapes() == 1) {
+    // Ground placed off its object's origin is a compound of one. Such a body never becomes
+    // dynamic, so the child's place can go into the body frame instead: every pair and ray
+    // against it then skips Bullet's compound machinery.
+    auto* compound = static_cast<btCompoundShape*>(root_);
+    shape_ = compound->getChildShape(0);
+    return rootPlacement_ * compound->getChildTransform(0);
+  }
   if (com.isZero()) {
     shape_ = root_;
     return rootPlacement_;

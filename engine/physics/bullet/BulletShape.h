@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/bullet/GroundRay.h"
 #include "engine/physics/bullet/PhysicsTypes.h"
 
 class btCompoundShape;
@@ -36,6 +37,7 @@ class BulletShape {
 
   // Declared before the shapes so that they outlive them.
   std::deque<std::vector<float>> heights_;
+  std::deque<HeightGrid> grids_;  // a height field shape's user pointer, for the wheel rays
   std::deque<std::vector<btScalar>> vertices_;
   std::deque<std::vector<int>> indices_;
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes_;

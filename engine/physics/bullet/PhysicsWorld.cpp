@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/BulletShape.h"
+#include "engine/physics/bullet/GroundRay.h"
 
 namespace eng::phys {
 
@@ -111,43 +112,75 @@ struct Body {
   btVector3 prevCenter{0, 0, 0};
 };
 
-// Wheel rays that skip the chassis, triggers and layers the chassis does not collide with.
-// Bullet's default raycaster takes the closest object and then drops it when it is a
-// trigger, so a wheel over a checkpoint volume would lose the road.
+// Wheel rays skip the chassis, triggers and layers the chassis does not collide with.
+// Bullet's default raycaster takes the closest object and then drops it when it is a trigger,
+// so a wheel over a checkpoint volume would lose the road.
+struct WheelRayFilter final : btCollisionWorld::ClosestRayResultCallback {
+  explicit WheelRayFilter(const btRigidBody* chassis)
+      : ClosestRayResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), chassis(chassis) {
+    m_flags |= kPreciseRays;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == chassis || !obj->hasContactResponse()) return false;
+    const btBroadphaseProxy* own = chassis->getBroadphaseHandle();
+    return (proxy->m_collisionFilterGroup & own->m_collisionFilterMask) &&
+           (own->m_collisionFilterGroup & proxy->m_collisionFilterMask);
+  }
+  const btRigidBody* chassis;
+};
+
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld* world, const btRigidBody* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(detail::GroundRays* rays, const btRigidBody* chassis) : rays_(rays), filter_(chassis) {}
+
+  // Gathers what the vehicle's wheel rays can meet, from where they will be cast this step.
+  void Prepare(const btRaycastVehicle& vehicle) {
+    const btTransform& t = vehicle.getChassisWorldTransform();
+    lo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    hi_ = -lo_;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      const btVector3 a = t(w.m_chassisConnectionPointCS);
+      const btVector3 b = a + t.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo_.setMin(a);
+      lo_.setMin(b);
+      hi_.setMax(a);
+      hi_.setMax(b);
+    }
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    lo_ -= pad;
+    hi_ += pad;
+    rays_->Gather(lo_, hi_, filter_, candidates_);
+    prepared_ = true;
+  }
+  void Done() { prepared_ = false; }
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btRigidBody* chassis)
-          : ClosestRayResultCallback(a, b), chassis(chassis) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == chassis || !obj->hasContactResponse()) return false;
-        const btBroadphaseProxy* own = chassis->getBroadphaseHandle();
-        return (proxy->m_collisionFilterGroup & own->m_collisionFilterMask) &&
-               (own->m_collisionFilterGroup & proxy->m_collisionFilterMask);
-      }
-      const btRigidBody* chassis;
-    } cb(from, to, chassis_);
-    cb.m_flags |= kPreciseRays;
-    world_->rayTest(from, to, cb);
-    const btCollisionObject* hit = cb.hasHit() ? cb.m_collisionObject : nullptr;
-    if (!hits.empty()) hits[cursor++ % hits.size()] = hit;
-    if (!hit) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit);
+    // A ray outside the gathered box (it never is, unless Bullet casts differently) walks the tree.
+    auto inside = [&](const btVector3& p) {
+      return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() && p.y() <= hi_.y() &&
+             p.z() <= hi_.z();
+    };
+    const detail::GroundHit h = prepared_ && inside(from) && inside(to) ? rays_->CastAmong(candidates_, from, to, filter_)
+                                                                         : rays_->Cast(from, to, filter_);
+    if (!hits.empty()) hits[cursor++ % hits.size()] = h.object;
+    if (!h.object) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, h.fraction);
+    result.m_hitNormalInWorld = h.normal;
+    result.m_distFraction = h.fraction;
+    return const_cast<btCollisionObject*>(h.object);
   }
 
   std::vector<const btCollisionObject*> hits;  // per wheel, from the last step
   size_t cursor = 0;
 
  private:
-  btCollisionWorld* world_;
-  const btRigidBody* chassis_;
+  detail::GroundRays* rays_;
+  WheelRayFilter filter_;
+  std::vector<const btCollisionObject*> candidates_;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  bool prepared_ = false;
 };
 
 struct WheelRuntime {
@@ -309,7 +342,9 @@ struct PhysicsWorld::Impl {
       v->chassisBefore = v->vehicle->getChassisWorldTransform();
       // Run before the step rather than as a Bullet action after it: the wheel impulses then
       // meet gravity within the same step, and a car at rest reads zero velocity.
+      v->raycaster->Prepare(*v->vehicle);
       v->vehicle->updateVehicle(dt);
+      v->raycaster->Done();
     }
   }
 
@@ -420,6 +455,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
+  mutable detail::GroundRays groundRays{broadphase};
   SlotTable<Body> bodies;
   SlotTable<Vehicle> vehicles;
   int bodyCount = 0;
@@ -770,6 +806,19 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(const Vec3& origin, const Vec3& dir
   return out;
 }
 
+std::optional<RayHit> PhysicsWorld::WheelRayCast(BodyId chassis, const Vec3& from, const Vec3& to) const {
+  const Body* b = impl_->Get(chassis);
+  if (!b) return std::nullopt;
+  const detail::GroundHit h = impl_->groundRays.Cast(ToBt(from), ToBt(to), WheelRayFilter(b->rb.get()));
+  if (!h.object) return std::nullopt;
+  RayHit hit;
+  hit.body = impl_->IdOf(h.object);
+  hit.point = from + (to - from) * h.fraction;
+  hit.normal = ToEng(h.normal);
+  hit.distance = glm::length(to - from) * h.fraction;
+  return hit;
+}
+
 VehicleId PhysicsWorld::CreateVehicle(const VehicleDef& def) {
   auto fail = [](const std::string& why) {
     Log::Error("physics: cannot create vehicle: " + why);
@@ -789,7 +838,7 @@ VehicleId PhysicsWorld::CreateVehicle(const VehicleDef& def) {
   v->chassis = def.chassis;
   v->defs = def.wheels;
   v->wheels.resize(def.wheels.size());
-  v->raycaster = std::make_unique<WheelRaycaster>(&impl_->world, chassis->rb.get());
+  v->raycaster = std::make_unique<WheelRaycaster>(&impl_->groundRays, chassis->rb.get());
   v->raycaster->hits.assign(def.wheels.size(), nullptr);
   btRaycastVehicle::btVehicleTuning tuning;
   v->vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis->rb.get(), v->raycaster.get());

@@ -79,6 +79,11 @@ class PhysicsWorld {
   std::vector<RayHit> RayCastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                  const RayFilter& filter = {}) const;
 
+  /// The ray a wheel of a vehicle on `chassis` casts, from -> to: the closest body that takes
+  /// contacts and collides with the chassis, the chassis itself left out. Same hits as RayCast
+  /// with those filters, found faster for boxes and height fields.
+  std::optional<RayHit> WheelRayCast(BodyId chassis, const Vec3& from, const Vec3& to) const;
+
   /// Builds a ray-cast vehicle on a dynamic chassis; null id (and a log line) if it cannot.
   VehicleId CreateVehicle(const VehicleDef& def);
   void DestroyVehicle(VehicleId id);
