@@ -15,18 +15,37 @@ eng::GameObject* FirstShown(const std::vector<eng::Ref<eng::GameObject>>& chain)
     if (t && t->activeInHierarchy()) return t.get();
   return nullptr;
 }
+
+template <class H>
+void Collect(eng::GameObject& root, std::vector<eng::Ref<H>>& out) {
+  out.clear();
+  for (H* h : root.GetComponentsInChildren<H>(true)) out.emplace_back(h);
+}
+
+// The first shown target of the first handler that is in play (on an active object) and has one.
+template <class H, class Chain>
+eng::GameObject* FirstTarget(const std::vector<eng::Ref<H>>& handlers, Chain chain) {
+  for (const auto& ref : handlers)
+    if (H* h = ref.get(); h && h->gameObject().activeInHierarchy())
+      if (eng::GameObject* t = FirstShown(h->*chain)) return t;
+  return nullptr;
+}
 }  // namespace
+
+void GuideArrow::FindHandlers() const {
+  searched_ = tasks;
+  Collect(*tasks, checkpoints_);
+  Collect(*tasks, objects_);
+  Collect(*tasks, photos_);
+}
 
 eng::GameObject* GuideArrow::currentTarget() const {
   if (!tasks) return nullptr;
+  if (searched_.get() != tasks.get()) FindHandlers();
   // A task with both checkpoints and a photo takes the checkpoints first.
-  for (auto* h : tasks->GetComponentsInChildren<CheckPointHander>())
-    if (eng::GameObject* t = FirstShown(h->CheckPoints)) return t;
-  for (auto* h : tasks->GetComponentsInChildren<ObjectsHander>())
-    if (eng::GameObject* t = FirstShown(h->Objects)) return t;
-  for (auto* h : tasks->GetComponentsInChildren<PhotosHander>())
-    if (eng::GameObject* t = FirstShown(h->Photos)) return t;
-  return nullptr;
+  if (eng::GameObject* t = FirstTarget(checkpoints_, &CheckPointHander::CheckPoints)) return t;
+  if (eng::GameObject* t = FirstTarget(objects_, &ObjectsHander::Objects)) return t;
+  return FirstTarget(photos_, &PhotosHander::Photos);
 }
 
 void GuideArrow::LateUpdate() {
@@ -42,7 +61,7 @@ void GuideArrow::LateUpdate() {
   if (DistanceText)
     if (eng::Text* label = DistanceText->GetComponent<eng::Text>()) {
       const float d = glm::length(eng::Vec2(local.x, local.z));
-      label->text = std::to_string(long(std::lround(d))) + " m";
+      if (std::string shown = std::to_string(long(std::lround(d))) + " m"; label->text != shown) label->text = std::move(shown);
     }
 }
 

@@ -3,8 +3,13 @@
 // object or photo chain of the task in play shows now, and writes how far it is. Hidden (its
 // children) while no chain has a target showing, as in free drive.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+
+class CheckPointHander;
+class ObjectsHander;
+class PhotosHander;
 
 class GuideArrow : public eng::Behaviour {
  public:
@@ -28,5 +33,12 @@ class GuideArrow : public eng::Behaviour {
   static void reflect(eng::Registry& r);
 
  private:
+  /// The chains' handlers under `tasks`, found once: a search of every task's subtree each frame
+  /// cost a fifth of a headless frame with traffic on the road.
+  void FindHandlers() const;
   float bearing_ = 0.0f;
+  mutable eng::Ref<eng::GameObject> searched_;  // the `tasks` the handlers were found under
+  mutable std::vector<eng::Ref<CheckPointHander>> checkpoints_;
+  mutable std::vector<eng::Ref<ObjectsHander>> objects_;
+  mutable std::vector<eng::Ref<PhotosHander>> photos_;
 };
