@@ -12,6 +12,8 @@ namespace eng {
 
 class Scene;
 class TypeInfo;
+struct MessageTable;
+struct MessageTableEntry;
 
 class GameObject final : public Object {
  public:
@@ -86,9 +88,15 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
   Component& Attach(std::unique_ptr<Component> c);
+  void TakeMessageTable();
+  int SendToSeveral(NameId method, const MessageTableEntry* e, const Value& arg, bool requireReceiver);
   // Bumped whenever a component is added, starts being destroyed or is removed; a deleted
   // object's value is never read (the bump happens before deletion, checked by handle).
   uint64_t componentsVersion_ = 0;
+  // Who receives each message name, shared by objects of the same component types; taken again
+  // when the components version moved.
+  uint64_t messagesVersion_ = ~0ull;
+  const MessageTable* messages_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;  // set on roots only
