@@ -83,6 +83,7 @@ struct PhysicsSystem::BodyRec {
   bool kinematic = false;
   bool gravity = true;
   bool freeze = false;
+  bool moved = false;  // its anchor moved since the last push (colliders and triggers)
   bool moveAfterStep = false;
   Vec3 movePosition{0.0f};
   Quat moveRotation{1, 0, 0, 0};
@@ -248,6 +249,7 @@ struct PhysicsSystem::Impl {
                  (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey)) {
         return true;
       }
+      if (rec.kind != BodyRec::Kind::Main && !rec.moved) continue;
       const Transform& anchor = rec.anchor();
       if (anchor.version() != rec.version) {
         // A static collider moved under a rigid body, or the anchor's scale changed.
@@ -506,6 +508,7 @@ struct PhysicsSystem::Impl {
     recsAt.clear();
     anchoredRecs.clear();
     mainRecs.clear();
+    for (auto& r : recs) r->moved = false;
     for (const Ref<Transform>& t : watched)
       if (Transform* w = t.get()) w->Unwatch();
     watched.clear();
@@ -541,21 +544,31 @@ struct PhysicsSystem::Impl {
   std::vector<Transform*> moved;
   std::vector<uint32_t> visit;
 
-  void PushPoses() {
+  void TakeMoves() {
     moved.clear();
     Transform::TakeMoved(moved);
-    // Colliders and triggers are pushed only when their anchor moved; rigid bodies are looked at
-    // every step (their flags and queued moves and forces), all in the records' order.
+    MarkMoved();
+  }
+
+  // Colliders and triggers are looked at only when their anchor moved; rigid bodies every step
+  // (their flags and queued moves and forces); all in the records' order.
+  void MarkMoved() {
     visit = mainRecs;
-    if (!moved.empty() && !recsAt.empty()) {
-      for (const Transform* t : moved)
-        if (auto it = recsAt.find(t); it != recsAt.end())
-          for (uint32_t i = it->second.first; i < it->second.second; ++i) visit.push_back(anchoredRecs[i]);
-      std::sort(visit.begin(), visit.end());
-      visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
-    }
+    if (moved.empty() || recsAt.empty()) return;
+    for (const Transform* t : moved)
+      if (auto it = recsAt.find(t); it != recsAt.end())
+        for (uint32_t i = it->second.first; i < it->second.second; ++i) {
+          visit.push_back(anchoredRecs[i]);
+          recs[anchoredRecs[i]]->moved = true;
+        }
+    std::sort(visit.begin(), visit.end());
+    visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+  }
+
+  void PushPoses() {
     for (uint32_t i : visit) {
       BodyRec& rec = *recs[i];
+      rec.moved = false;
       if (!rec.id) continue;
       switch (rec.kind) {
         case BodyRec::Kind::Static: {
@@ -790,7 +803,11 @@ void PhysicsSystem::FieldsChanged() {
 void PhysicsSystem::OnShutdown() { impl_->hovered = nullptr; }
 
 void PhysicsSystem::Sync() {
-  if (impl_->NeedsRegroup()) impl_->Regroup();
+  impl_->TakeMoves();
+  if (impl_->NeedsRegroup()) {
+    impl_->Regroup();
+    impl_->MarkMoved();  // the records were renumbered
+  }
   impl_->PushPoses();
 }
 
