@@ -4,6 +4,7 @@
 Every figure is a ratio of two measurements taken in the same run of the same program, so a busy
 machine moves both sides. Usage:
     python3 bench/performance_table.py [--build build] [--write] [--only core,gameplay]
+With --only, the rows of the programs not run are kept as the page has them.
 """
 import argparse
 import json
@@ -221,9 +222,20 @@ def main():
         results[p] = Results(benchmarks)
         if error:
             failures[p] = error
+    # With --only, the rows of programs not run keep what the page says now, so no row is lost.
+    page = os.path.join(ROOT, "docs", "performance.md")
+    kept = {}
+    if only and os.path.exists(page):
+        with open(page) as f:
+            for line in f:
+                cells = line.split(" | ")
+                if line.startswith("| ") and len(cells) == 4:
+                    kept[cells[0][2:]] = line.rstrip("\n")
     lines = ["| Figure | Target | Measured | Program |", "| --- | --- | --- | --- |"]
     for figure, target, program, measure in rows:
         if program not in results:
+            if figure in kept:
+                lines.append(kept[figure])
             continue
         if program in failures:
             measured = "not measured: " + failures[program].replace("|", "/").replace("\n", " ")
@@ -234,7 +246,9 @@ def main():
                 measured = "not measured: " + str(e).replace("|", "/").replace("\n", " ")
         lines.append(f"| {figure} | {target} | {measured} | `build/bench/{program}/bench_{program}` |")
     load = f"{load_before[0]:.1f} at the start, {os.getloadavg()[0]:.1f} at the end"
-    text = (HEADER + f"Load average (1 minute) during this run: {load}.\n\n" + "\n".join(lines) + "\n" + NOTES)
+    ran = f" of {', '.join('bench_' + p for p in wanted)}" if only else ""
+    text = (HEADER + f"Load average (1 minute) during the last run{ran}: {load}.\n\n" + "\n".join(lines) + "\n"
+            + NOTES)
     print(text, end="")
     if a.write:
         with open(os.path.join(ROOT, "docs", "performance.md"), "w") as f:

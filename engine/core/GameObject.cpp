@@ -51,13 +51,15 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
 
 void GameObject::TakeMessageTable() {
   messages_ = &Engine::Current().store_->messageTables.For(components_);
+  messageEntries_ = messages_->byName.data();
+  messageEntryCount_ = messages_->byName.size();
   messagesVersion_ = componentsVersion_;
 }
 
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
   if (messagesVersion_ != componentsVersion_) [[unlikely]]
     TakeMessageTable();
-  const MessageTable::Entry* e = messages_->Find(method);
+  const MessageTable::Entry* e = method < messageEntryCount_ ? &messageEntries_[method] : nullptr;
   if (e && e->count == 1) [[likely]] {  // nothing to copy, nothing runs after the receiver
     Component* c = components_[e->first].get();
     const MessageTable::Thunk invoke = e->invoke;
@@ -73,7 +75,7 @@ int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceive
 // Out of line, so the one-receiver path above keeps a small frame.
 [[gnu::noinline]] int GameObject::SendToSeveral(NameId method, const MessageTable::Entry* e, const Value& arg,
                                                 bool requireReceiver) {
-  if (!e) {
+  if (!e || !e->count) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }

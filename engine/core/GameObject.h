@@ -127,6 +127,8 @@ class GameObject final : public Object {
   // when the components version moved.
   uint64_t messagesVersion_ = ~0ull;
   const MessageTable* messages_ = nullptr;
+  const MessageTableEntry* messageEntries_ = nullptr;  // the table's entries by name id, one load closer
+  size_t messageEntryCount_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;  // set on roots only
