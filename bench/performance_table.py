@@ -4,6 +4,7 @@
 Every figure is a ratio of two measurements taken in the same run of the same program, so a busy
 machine moves both sides. Usage:
     python3 bench/performance_table.py [--build build] [--write] [--only core,gameplay]
+With --only, the rows of the programs not run are kept as the page has them.
 """
 import argparse
 import json
@@ -133,6 +134,12 @@ def other_rows():
          lambda r: x(statistics.median(r.all("WriteVsUpdate/min_time:0.300/repeats:5", "ratio")))),
         ("Loading a 5,000-object scene from JSON vs parsing the same file with nlohmann::json alone", "≤ 3×", "data",
          lambda r: x(r.get("LoadVsParse/iterations:20/repeats:5", "ratio"))),
+        ("A scene of 60,000 objects vs one of 1,000 (copies of one five-object prefab), per object: the load, "
+         "and its first 30 frames (process CPU time)", "≈ 1× (linear)", "data",
+         lambda r: x(r.get("LoadAndFirstFrames/60000/iterations:1", "load_us_per_object")
+                     / r.get("LoadAndFirstFrames/1000/iterations:1", "load_us_per_object")) + " / "
+         + x(r.get("LoadAndFirstFrames/60000/iterations:1", "frame_us_per_object")
+             / r.get("LoadAndFirstFrames/1000/iterations:1", "frame_us_per_object"))),
         ("One physics step with a vehicle on a height field, 50 static boxes and 20 triggers vs a bare Bullet world "
          "step with the same bodies and an equally filtering wheel ray caster", "≤ 3×", "physics_world",
          lambda r: x(r.get("StepVsBareBullet/filtered_rays:1", "ratio"))),
@@ -178,14 +185,18 @@ holds on a noisy machine; lower is better unless stated. This page is written by
 NOTES = """
 Notes:
 - The message figures use a pre-interned name (`eng::Name`), as per-frame callers do. Each
-  component type keeps a table from interned name to its method; the receivers of recent sends
-  sit in one table for all objects (keyed by object, its components version and name), so a mix of
-  names costs the same as one name and objects carry no cache.
+  component type keeps a table from interned name to its method; objects whose components are of
+  the same types in the same order share one table from name to receivers, built once from those,
+  and an object holds only a pointer to it (taken again when its components change). So a mix of
+  names costs the same as one name, and objects carry no cache of recent sends. A send by text
+  keeps the last text's id by its address, checked against the name's bytes.
 - Scheduled calls live in one heap; a frame looks only at its top, which is why pending calls cost
   nothing while none is due.
 - Physics keys each body once and takes the keys again only after a field of a collider, rigid
   body or wheel was written (the registry's setters report it; C++ writers call `FieldsChanged()`)
   or a body's colliders moved relative to it, so an unchanged scene pays nothing for its fields.
+  Poses are pushed from the list of transforms changed since the last step (with what lies under
+  them): a collider that did not move is not looked at; rigid bodies are looked at every step.
 - The autopilot figures drive the real scene through its own on-screen controls until the task's
   last target is reached and the truck stops, 60 game seconds at most; tasks 9 and 12 have no
   targets, so the autopilot drives a loop ahead of the start there. Each figure is game time over
@@ -204,15 +215,27 @@ def main():
     rows = core_rows() + gameplay_rows() + other_rows()
     wanted = [p for p in PROGRAMS if not only or p in only]
     results, failures = {}, {}
+    load_before = os.getloadavg()
     for p in wanted:
         print(f"running bench_{p} ...", file=sys.stderr)
         benchmarks, error = run(a.build, p, PROGRAMS[p])
         results[p] = Results(benchmarks)
         if error:
             failures[p] = error
+    # With --only, the rows of programs not run keep what the page says now, so no row is lost.
+    page = os.path.join(ROOT, "docs", "performance.md")
+    kept = {}
+    if only and os.path.exists(page):
+        with open(page) as f:
+            for line in f:
+                cells = line.split(" | ")
+                if line.startswith("| ") and len(cells) == 4:
+                    kept[cells[0][2:]] = line.rstrip("\n")
     lines = ["| Figure | Target | Measured | Program |", "| --- | --- | --- | --- |"]
     for figure, target, program, measure in rows:
         if program not in results:
+            if figure in kept:
+                lines.append(kept[figure])
             continue
         if program in failures:
             measured = "not measured: " + failures[program].replace("|", "/").replace("\n", " ")
@@ -222,7 +245,10 @@ def main():
             except (LookupError, ZeroDivisionError, statistics.StatisticsError) as e:
                 measured = "not measured: " + str(e).replace("|", "/").replace("\n", " ")
         lines.append(f"| {figure} | {target} | {measured} | `build/bench/{program}/bench_{program}` |")
-    text = HEADER + "\n".join(lines) + "\n" + NOTES
+    load = f"{load_before[0]:.1f} at the start, {os.getloadavg()[0]:.1f} at the end"
+    ran = f" of {', '.join('bench_' + p for p in wanted)}" if only else ""
+    text = (HEADER + f"Load average (1 minute) during the last run{ran}: {load}.\n\n" + "\n".join(lines) + "\n"
+            + NOTES)
     print(text, end="")
     if a.write:
         with open(os.path.join(ROOT, "docs", "performance.md"), "w") as f:

@@ -80,6 +80,7 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class Transform;
+  friend class MessageTables;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

@@ -379,9 +379,11 @@ void Engine::Store::RemoveRoot(GameObject& o) {
 
 void Engine::Store::Reparent(Transform& t, Transform* parent) {
   GameObject& o = *t.owner_;
+  t.CountWatchedUp(false);
   if (t.parent_) std::erase(t.parent_->children_, &t);
   else RemoveRoot(o);
   t.parent_ = parent;
+  t.CountWatchedUp(true);
   if (parent) {
     parent->children_.push_back(&t);
   } else {
@@ -412,12 +414,14 @@ void Engine::Store::RunCreation(GameObject& o) {
 }
 
 void Engine::Store::PlaceStaged(GameObject& root, Transform* parent) {
+  root.transform_->CountWatchedUp(false);
   if (root.transform_->parent_ == nullptr) RemoveRoot(root);
   else std::erase(root.transform_->parent_->children_, root.transform_);
   root.transform_->parent_ = nullptr;
   Unstage(root);
   if (parent) {
     root.transform_->parent_ = parent;
+    root.transform_->CountWatchedUp(true);
     parent->children_.push_back(root.transform_);
   } else {
     AddRoot(root, *active);
@@ -431,6 +435,7 @@ void Engine::Store::PlaceStaged(GameObject& root, Transform* parent) {
 }
 
 void Engine::Store::DiscardStaged(GameObject& root) {
+  root.transform_->CountWatchedUp(false);
   if (root.transform_->parent_) std::erase(root.transform_->parent_->children_, root.transform_);
   else RemoveRoot(root);
   root.transform_->parent_ = nullptr;
@@ -498,6 +503,7 @@ void Engine::Store::Delete(GameObject& o) {
     child->parent_ = nullptr;
     Delete(*child->owner_);
   }
+  o.transform_->CountWatchedUp(false);
   if (o.transform_->parent_) std::erase(o.transform_->parent_->children_, o.transform_);
   else RemoveRoot(o);
   for (auto& c : o.components_) {

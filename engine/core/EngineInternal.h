@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MessageTable.h"
 
 namespace eng {
 
@@ -14,6 +15,9 @@ class Engine::Store {
  public:
   Store(TimeState& time, Scheduler& scheduler);
   ~Store();
+
+  // First, so it goes last: objects point into it until they are deleted.
+  MessageTables messageTables;
 
   // Objects and components.
   GameObject& NewObject(std::string name);

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageTable.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/reflect/Registry.h"
 
@@ -22,7 +23,19 @@ Component* GameObject::GetComponent(const TypeInfo& type, int index) const {
 }
 
 int GameObject::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) {
-  const NameId id = FindName(method);
+  // Call sites send the same literal again and again: the last text's id is kept by its address,
+  // and trusted only while the bytes there still spell that name (a string's buffer may be reused).
+  thread_local struct {
+    const char* text = nullptr;
+    NameId id = 0;
+  } last;
+  NameId id;
+  if (last.text == method.data() && last.id && NameOf(last.id) == method) {
+    id = last.id;
+  } else {
+    id = FindName(method);
+    last = {method.data(), id};
+  }
   if (id == 0) {
     if (requireReceiver) Log::Error("SendMessage " + std::string(method) + " has no receiver!");
     return 0;
@@ -36,101 +49,68 @@ int GameObject::SendMessage(std::string_view method, const Value& arg, bool requ
              ValueKindName(arg) + " argument");
 }
 
-namespace {
-
-using Thunk = bool (*)(Component*, const Value&, Value*);
-
-struct Target {
-  Component* c;
-  Thunk invoke;
-};
-
-// The receivers of recent (object, name) pairs, in one table for all objects: a send looks up one
-// slot instead of scanning every component's method table, and objects carry no cache of their
-// own. A slot is only trusted for the same object (its handle, unique over the object's life), the
-// same set of components (its components version) and the same name.
-struct ReceiverSlot {
-  static constexpr int kReceivers = 4;  // a name with more receivers is sent by the scan
-  uint64_t object = 0;  // handle id; 0 is no object
-  uint64_t version = 0;
-  NameId method = 0;
-  int count = 0;  // -1: more than kReceivers
-  Component* receivers[kReceivers];
-  Thunk invoke[kReceivers];
-};
-constexpr size_t kSlots = 1024;
-thread_local ReceiverSlot t_slots[kSlots];
-
-ReceiverSlot& SlotFor(uint64_t object, NameId method) {
-  const uint64_t h = (object ^ (uint64_t(method) << 40) ^ method) * 0x9E3779B97F4A7C15ull;
-  return t_slots[h >> 54];  // the top 10 bits
+void GameObject::TakeMessageTable() {
+  messages_ = &Engine::Current().store_->messageTables.For(components_);
+  messageEntries_ = messages_->byName.data();
+  messageEntryCount_ = messages_->byName.size();
+  messagesVersion_ = componentsVersion_;
 }
 
-}  // namespace
-
 int GameObject::SendMessage(NameId method, const Value& arg, bool requireReceiver) {
-  const Handle self = handle();
-  ReceiverSlot& slot = SlotFor(self.id(), method);
-  if (slot.object != self.id() || slot.version != componentsVersion_ || slot.method != method) [[unlikely]] {
-    slot.object = self.id();
-    slot.version = componentsVersion_;
-    slot.method = method;
-    slot.count = 0;
-    for (auto& c : components_) {
-      if (c->destroying_ || !c->type_) continue;
-      const MethodInfo* m = c->type_->Method(method);
-      if (!m || m->isStatic) continue;
-      if (slot.count == ReceiverSlot::kReceivers) {
-        slot.count = -1;
-        break;
-      }
-      slot.receivers[slot.count] = c.get();
-      slot.invoke[slot.count++] = m->invoke;
-    }
-  }
-  if (slot.count == 1) {  // the usual case: nothing to copy, nothing runs after the receiver
-    Component* c = slot.receivers[0];
-    const Thunk invoke = slot.invoke[0];
+  if (messagesVersion_ != componentsVersion_) [[unlikely]]
+    TakeMessageTable();
+  const MessageTable::Entry* e = method < messageEntryCount_ ? &messageEntries_[method] : nullptr;
+  if (e && e->count == 1) [[likely]] {  // nothing to copy, nothing runs after the receiver
+    Component* c = components_[e->first].get();
+    const MessageTable::Thunk invoke = e->invoke;
     bool ok = true;
     Guarded(*c, method, [&] { ok = invoke(c, arg, nullptr); });
     if (!ok) [[unlikely]]
       ReportBadArgument(method, *c, arg);
     return 1;
   }
-  if (slot.count == 0) {
+  return SendToSeveral(method, e, arg, requireReceiver);
+}
+
+// Out of line, so the one-receiver path above keeps a small frame.
+[[gnu::noinline]] int GameObject::SendToSeveral(NameId method, const MessageTable::Entry* e, const Value& arg,
+                                                bool requireReceiver) {
+  if (!e || !e->count) {
     if (requireReceiver) Log::Error("SendMessage " + NameOf(method) + " has no receiver!");
     return 0;
   }
   // The receivers are fixed before any is called (a receiver may add or destroy components, or
-  // send messages that reuse the slot): those added are not called, those destroyed are skipped.
-  auto deliver = [&](const Target* targets, int receivers) {
-    const uint64_t version = componentsVersion_;
-    for (int i = 0; i < receivers; ++i) {
-      Component* c = targets[i].c;
-      if (i > 0) {
-        if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
-        if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
-      }
-      bool ok = true;
-      Guarded(*c, method, [&] { ok = targets[i].invoke(c, arg, nullptr); });
-      if (!ok) [[unlikely]]
-        ReportBadArgument(method, *c, arg);
-    }
-    return receivers;
+  // send other messages): those added are not called, those destroyed are skipped.
+  struct Target {
+    Component* c;
+    MessageTable::Thunk invoke;
   };
-  if (slot.count > 0) {
-    Target targets[ReceiverSlot::kReceivers];
-    const int receivers = slot.count;
-    for (int k = 0; k < receivers; ++k) targets[k] = {slot.receivers[k], slot.invoke[k]};
-    return deliver(targets, receivers);
+  const Handle self = handle();
+  const int receivers = int(e->count);
+  Target few[8];
+  std::vector<Target> more;
+  Target* targets = few;
+  if (receivers > 8) {
+    more.resize(receivers);
+    targets = more.data();
   }
-  std::vector<Target> targets;  // more receivers than a slot holds
-  for (auto& c : components_) {
-    if (c->destroying_ || !c->type_) continue;
-    const MethodInfo* m = c->type_->Method(method);
-    if (m && !m->isStatic) targets.push_back({c.get(), m->invoke});
+  for (int i = 0; i < receivers; ++i) {
+    const MessageTable::Receiver& r = messages_->many[e->first + i];
+    targets[i] = {components_[r.index].get(), r.invoke};
   }
-  return deliver(targets.data(), int(targets.size()));
+  const uint64_t version = componentsVersion_;
+  for (int i = 0; i < receivers; ++i) {
+    Component* c = targets[i].c;
+    if (i > 0) {
+      if (!Object::Resolve(self)) break;  // an earlier receiver destroyed this object at once
+      if (version != componentsVersion_ && (!Object::Resolve(c->handle()) || c->destroying_)) continue;
+    }
+    bool ok = true;
+    Guarded(*c, method, [&] { ok = targets[i].invoke(c, arg, nullptr); });
+    if (!ok) [[unlikely]]
+      ReportBadArgument(method, *c, arg);
+  }
+  return receivers;
 }
 
 Scene* GameObject::scene() const {

@@ -1,7 +1,11 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a Transform and ordered components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +16,34 @@ namespace eng {
 
 class Scene;
 class TypeInfo;
+
+namespace detail {
+/// dynamic_cast<T*>(c), remembered by c's dynamic type: whether a component of one type is a T,
+/// and where its T part sits, never changes, and GetComponent asks it of every component it passes.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    struct Slot {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+      bool isT = false;
+    };
+    thread_local Slot slots[16];
+    const std::type_info* type = &typeid(*c);
+    Slot& s = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 15];
+    if (s.type != type) [[unlikely]] {
+      T* t = dynamic_cast<T*>(c);
+      s = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+      return t;
+    }
+    return s.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+  }
+}
+}  // namespace detail
+struct MessageTable;
+struct MessageTableEntry;
 
 class GameObject final : public Object {
  public:
@@ -36,7 +68,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -44,7 +76,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroying_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// The first component of a registered type (or a type derived from it), or nullptr.
@@ -86,9 +118,17 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
   Component& Attach(std::unique_ptr<Component> c);
+  void TakeMessageTable();
+  int SendToSeveral(NameId method, const MessageTableEntry* e, const Value& arg, bool requireReceiver);
   // Bumped whenever a component is added, starts being destroyed or is removed; a deleted
   // object's value is never read (the bump happens before deletion, checked by handle).
   uint64_t componentsVersion_ = 0;
+  // Who receives each message name, shared by objects of the same component types; taken again
+  // when the components version moved.
+  uint64_t messagesVersion_ = ~0ull;
+  const MessageTable* messages_ = nullptr;
+  const MessageTableEntry* messageEntries_ = nullptr;  // the table's entries by name id, one load closer
+  size_t messageEntryCount_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;  // set on roots only

@@ -9,8 +9,67 @@
 
 namespace eng {
 
+namespace {
+// Transforms changed since the list was last taken (physics takes it every step); a destroyed one
+// leaves a hole (null), and the holes are squeezed out once they are most of the list, so a scene
+// that nobody takes the list from keeps it no longer than its transforms.
+std::vector<Transform*> g_changed;
+size_t g_changedHoles = 0;
+}  // namespace
+
+Transform::~Transform() {
+  if (changedSlot_ < 0) return;
+  g_changed[size_t(changedSlot_)] = nullptr;
+  if (++g_changedHoles > 64 && 2 * g_changedHoles > g_changed.size()) {
+    std::erase(g_changed, nullptr);
+    for (size_t i = 0; i < g_changed.size(); ++i) g_changed[i]->changedSlot_ = int32_t(i);
+    g_changedHoles = 0;
+  }
+}
+
+void Transform::Watch() {
+  ++watchers_;
+  for (Transform* t = this; t; t = t->parent_) ++t->watchedBelow_;
+}
+
+void Transform::Unwatch() {
+  if (!watchers_) return;
+  --watchers_;
+  for (Transform* t = this; t; t = t->parent_)
+    if (t->watchedBelow_) --t->watchedBelow_;
+}
+
+void Transform::CountWatchedUp(bool add) {
+  if (!watchedBelow_) return;
+  for (Transform* a = parent_; a; a = a->parent_) a->watchedBelow_ = add ? a->watchedBelow_ + watchedBelow_ : a->watchedBelow_ - std::min(a->watchedBelow_, watchedBelow_);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+  // A listed transform's subtree is walked once; a listed descendant is left for its own walk.
+  thread_local std::vector<Transform*> todo;
+  for (Transform* t : g_changed) {
+    if (!t || !t->watchedBelow_) continue;
+    todo.assign(1, t);
+    while (!todo.empty()) {
+      Transform* n = todo.back();
+      todo.pop_back();
+      if (n->watchers_ && !n->owner_->destroying_) out.push_back(n);  // a destroyed one waits for its delete
+      for (Transform* c : n->children_)
+        if (c->changedSlot_ < 0 && c->watchedBelow_) todo.push_back(c);
+    }
+  }
+  for (Transform* t : g_changed)
+    if (t) t->changedSlot_ = -1;
+  g_changed.clear();
+  g_changedHoles = 0;
+}
+
 void Transform::Changed() {
   ++version_;
+  if (changedSlot_ < 0) {
+    changedSlot_ = int32_t(g_changed.size());
+    g_changed.push_back(this);
+  }
   if (stale_) return;
   // Mark the subtree stale without recursion on the C++ stack; stale subtrees are skipped whole.
   thread_local std::vector<const Transform*> todo;

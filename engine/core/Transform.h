@@ -66,6 +66,16 @@ class Transform final : public Component {
   /// any change between the two (it is version() minus the ancestor's), without refreshing world values.
   uint64_t VersionBelow(const Transform& ancestor) const;
 
+  /// Marks this transform as followed by a system (counted: Watch and Unwatch pair up), so that
+  /// TakeMoved reports it.
+  void Watch();
+  void Unwatch();
+  /// Appends every watched transform whose world pose may have moved since the last call (its own
+  /// local pose or parent changed, or an ancestor's), each once, and starts over. One taker per
+  /// engine: the physics sync. Subtrees with nothing watched in them are not walked.
+  static void TakeMoved(std::vector<Transform*>& out);
+
+  ~Transform() override;
   static void reflect(Registry& r);
 
  private:
@@ -75,12 +85,18 @@ class Transform final : public Component {
   /// world values of its subtree are recomputed when next read.
   void Changed();
   void Refresh() const;
+  /// Adds this subtree's watchers to its ancestors' counts (or takes them away), around a change
+  /// of parent.
+  void CountWatchedUp(bool add);
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 1;
+  int32_t changedSlot_ = -1;  // in the list of changed transforms, while listed
+  uint32_t watchers_ = 0;
+  uint32_t watchedBelow_ = 0;  // watchers in this subtree, this transform included
   // World values cached from the parent chain. A stale transform's descendants are all stale too,
   // so marking stops at the first stale one and a read walks up only as far as something moved.
   mutable bool stale_ = true;

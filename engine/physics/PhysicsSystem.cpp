@@ -83,6 +83,7 @@ struct PhysicsSystem::BodyRec {
   bool kinematic = false;
   bool gravity = true;
   bool freeze = false;
+  bool moved = false;  // its anchor moved since the last push (colliders and triggers)
   bool moveAfterStep = false;
   Vec3 movePosition{0.0f};
   Quat moveRotation{1, 0, 0, 0};
@@ -248,6 +249,7 @@ struct PhysicsSystem::Impl {
                  (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey)) {
         return true;
       }
+      if (rec.kind != BodyRec::Kind::Main && !rec.moved) continue;
       const Transform& anchor = rec.anchor();
       if (anchor.version() != rec.version) {
         // A static collider moved under a rigid body, or the anchor's scale changed.
@@ -493,9 +495,37 @@ struct PhysicsSystem::Impl {
     Reindex();
   }
 
+  // Static colliders and triggers by the Transform whose moves they follow, as ranges of
+  // `anchoredRecs`; the rigid bodies' records. Both in the records' order.
+  std::unordered_map<const Transform*, std::pair<uint32_t, uint32_t>> recsAt;
+  std::vector<uint32_t> anchoredRecs;
+  std::vector<uint32_t> mainRecs;
+  std::vector<Ref<Transform>> watched;  // the anchors in recsAt, watched for moves
+
   void Reindex() {
     recOf.clear();
     std::fill(byIndex.begin(), byIndex.end(), nullptr);
+    recsAt.clear();
+    anchoredRecs.clear();
+    mainRecs.clear();
+    for (auto& r : recs) r->moved = false;
+    for (const Ref<Transform>& t : watched)
+      if (Transform* w = t.get()) w->Unwatch();
+    watched.clear();
+    std::vector<std::pair<Transform*, uint32_t>> anchors;
+    for (uint32_t i = 0; i < recs.size(); ++i) {
+      if (recs[i]->kind == BodyRec::Kind::Main) mainRecs.push_back(i);
+      else if (recs[i]->Complete()) anchors.emplace_back(&recs[i]->anchor(), i);
+    }
+    std::stable_sort(anchors.begin(), anchors.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < anchors.size();) {
+      size_t end = k;
+      while (end < anchors.size() && anchors[end].first == anchors[k].first) anchoredRecs.push_back(anchors[end++].second);
+      recsAt.emplace(anchors[k].first, std::pair<uint32_t, uint32_t>(uint32_t(k), uint32_t(end)));
+      anchors[k].first->Watch();
+      watched.emplace_back(*anchors[k].first);
+      k = end;
+    }
     for (auto& r : recs) {
       BodyRec* rec = r.get();
       if (rec->kind == BodyRec::Kind::Main) recOf[rec->rb] = rec;
@@ -510,9 +540,35 @@ struct PhysicsSystem::Impl {
 
   // ---- each step ----
 
+  // What moved since the last push, and the records to look at for it (indices into `recs`).
+  std::vector<Transform*> moved;
+  std::vector<uint32_t> visit;
+
+  void TakeMoves() {
+    moved.clear();
+    Transform::TakeMoved(moved);
+    MarkMoved();
+  }
+
+  // Colliders and triggers are looked at only when their anchor moved; rigid bodies every step
+  // (their flags and queued moves and forces); all in the records' order.
+  void MarkMoved() {
+    visit = mainRecs;
+    if (moved.empty() || recsAt.empty()) return;
+    for (const Transform* t : moved)
+      if (auto it = recsAt.find(t); it != recsAt.end())
+        for (uint32_t i = it->second.first; i < it->second.second; ++i) {
+          visit.push_back(anchoredRecs[i]);
+          recs[anchoredRecs[i]]->moved = true;
+        }
+    std::sort(visit.begin(), visit.end());
+    visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+  }
+
   void PushPoses() {
-    for (auto& r : recs) {
-      BodyRec& rec = *r;
+    for (uint32_t i : visit) {
+      BodyRec& rec = *recs[i];
+      rec.moved = false;
       if (!rec.id) continue;
       switch (rec.kind) {
         case BodyRec::Kind::Static: {
@@ -747,7 +803,11 @@ void PhysicsSystem::FieldsChanged() {
 void PhysicsSystem::OnShutdown() { impl_->hovered = nullptr; }
 
 void PhysicsSystem::Sync() {
-  if (impl_->NeedsRegroup()) impl_->Regroup();
+  impl_->TakeMoves();
+  if (impl_->NeedsRegroup()) {
+    impl_->Regroup();
+    impl_->MarkMoved();  // the records were renumbered
+  }
   impl_->PushPoses();
 }
 

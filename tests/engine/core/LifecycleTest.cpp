@@ -336,3 +336,40 @@ TEST_F(EngineTest, AComponentMayDestroyItsOwnObjectAtOnceDuringCreation) {
   ASSERT_EQ(engine.ActiveScene().rootCount(), 1) << "only the hidden copy is left";
   EXPECT_EQ(engine.ActiveScene().roots()[0], ref.get());
 }
+
+namespace {
+struct Tagged {  // a second base, so its part of a component sits away from the component's start
+  virtual ~Tagged() = default;
+  int mark = 0;
+};
+struct Plain : Behaviour {};
+struct Marked : Behaviour, Tagged {};
+struct Special : Marked {};
+}  // namespace
+
+// Lookups by C++ type answer for each component's own type, base classes and a second base
+// included, on every object, however often the same types are asked about.
+TEST_F(EngineTest, ComponentLookupsByTypeFindBasesAndSecondBasesOnEveryObject) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Make("O" + std::to_string(i));
+    o.AddComponent<Plain>();
+    if (i != 1) o.AddComponent<Marked>().mark = 10 + i;
+    if (i == 2) o.AddComponent<Special>().mark = 99;
+    objects.push_back(&o);
+  }
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(objects[0]->GetComponent<Tagged>()->mark, 10);
+    EXPECT_EQ(objects[1]->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(objects[2]->GetComponent<Tagged>()->mark, 12);
+    EXPECT_EQ(objects[0]->GetComponent<Special>(), nullptr);
+    ASSERT_NE(objects[2]->GetComponent<Special>(), nullptr);
+    EXPECT_EQ(objects[2]->GetComponent<Special>()->mark, 99);
+    std::vector<int> marks;
+    for (Tagged* t : objects[2]->GetComponents<Tagged>()) marks.push_back(t->mark);
+    EXPECT_EQ(marks, (std::vector<int>{12, 99}));
+    EXPECT_EQ(objects[2]->GetComponents<Marked>().size(), 2u);
+    EXPECT_EQ(objects[1]->GetComponents<Behaviour>().size(), 1u);
+    EXPECT_EQ(objects[1]->GetComponent<Transform>(), &objects[1]->transform());
+  }
+}

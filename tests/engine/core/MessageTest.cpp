@@ -131,3 +131,43 @@ TEST(Names, LookupsStayRightWhileAnotherThreadInterns) {
   EXPECT_EQ(NameOf(0), "");
   EXPECT_EQ(NameOf(NameCount()), "");
 }
+
+// Objects made of the same component types share who receives what, but each send reaches the
+// components of the object it was sent to; a different order of the same types is its own make-up.
+TEST_F(EngineTest, ObjectsOfTheSameMakeUpEachReachTheirOwnComponents) {
+  auto& a = Make("A");
+  a.AddComponent<Bystander>();
+  Tally& ta = a.AddComponent<Tally>();
+  auto& b = Make("B");
+  b.AddComponent<Bystander>();
+  Tally& tb = b.AddComponent<Tally>();
+  auto& c = Make("C");
+  Tally& tc = c.AddComponent<Tally>();
+  c.AddComponent<Bystander>();
+  EXPECT_EQ(a.SendMessage("A"), 1);
+  EXPECT_EQ(b.SendMessage("A"), 1);
+  EXPECT_EQ(b.SendMessage("B"), 1);
+  EXPECT_EQ(c.SendMessage("C"), 1);
+  EXPECT_EQ(c.SendMessage("Other"), 1);
+  EXPECT_EQ((std::vector<int>{ta.a, ta.b, tb.a, tb.b, tc.c}), (std::vector<int>{1, 0, 1, 1, 1}));
+  // One object changing its components leaves the others as they were.
+  Tally& tb2 = b.AddComponent<Tally>();
+  EXPECT_EQ(b.SendMessage("A"), 2);
+  EXPECT_EQ(a.SendMessage("A"), 1);
+  EXPECT_EQ((std::vector<int>{ta.a, tb.a, tb2.a}), (std::vector<int>{2, 2, 1}));
+}
+
+// A send by text whose buffer is reused for another name goes to the new name.
+TEST_F(EngineTest, ASendByTextFollowsTheTextNotWhereItIsStored) {
+  auto& o = Make("A");
+  Tally& t = o.AddComponent<Tally>();
+  std::string name = "A";
+  EXPECT_EQ(o.SendMessage(name), 1);
+  name[0] = 'B';
+  EXPECT_EQ(o.SendMessage(name), 1);
+  name[0] = 'Z';
+  EXPECT_EQ(o.SendMessage(name), 0);
+  name[0] = 'C';
+  EXPECT_EQ(o.SendMessage(name), 1);
+  EXPECT_EQ((std::vector<int>{t.a, t.b, t.c}), (std::vector<int>{1, 1, 1}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/core/Recorder.h"
 
 using namespace eng;
@@ -112,4 +114,52 @@ TEST_F(EngineTest, CachedWorldPosesFollowEveryChangeAboveThemAndVersionsSayWhatM
   EXPECT_EQ(c.transform().version() - b.transform().version(), between);
   c.transform().SetLocalPosition({0, 0, 2});
   EXPECT_NE(c.transform().version() - b.transform().version(), between);
+}
+
+// What a system following some transforms is told moved: a watched transform when it or any
+// ancestor changed, each once, never an unwatched one, and only what changed since it last asked.
+TEST_F(EngineTest, WatchedTransformsAreReportedOnceWhenTheyOrAnAncestorMoved) {
+  auto& root = Make("Root");
+  auto& mid = Make("Mid", &root.transform());
+  auto& leaf = Make("Leaf", &mid.transform());
+  auto& other = Make("Other");
+  auto& loose = Make("Loose");
+  auto take = [] {
+    std::vector<Transform*> out;
+    Transform::TakeMoved(out);
+    return out;
+  };
+  leaf.transform().Watch();
+  other.transform().Watch();
+  take();
+  EXPECT_TRUE(take().empty());
+
+  root.transform().SetPosition({1, 0, 0});
+  leaf.transform().SetLocalPosition({0, 1, 0});  // both it and an ancestor changed: listed once
+  loose.transform().SetPosition({5, 0, 0});      // not watched
+  EXPECT_EQ(take(), (std::vector<Transform*>{&leaf.transform()}));
+  EXPECT_TRUE(take().empty());
+
+  other.transform().SetPosition({0, 0, 2});
+  mid.transform().SetLocalRotation(QuatFromEuler({0, 90, 0}));
+  auto moved = take();
+  std::sort(moved.begin(), moved.end());
+  auto both = std::vector<Transform*>{&leaf.transform(), &other.transform()};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(moved, both);
+
+  // Moved under another parent, the watched leaf follows its new ancestors, not its old ones.
+  leaf.transform().SetParent(&loose.transform());
+  take();
+  root.transform().SetPosition({2, 0, 0});
+  EXPECT_TRUE(take().empty());
+  loose.transform().SetPosition({6, 0, 0});
+  EXPECT_EQ(take(), (std::vector<Transform*>{&leaf.transform()}));
+
+  // A destroyed transform is never reported, and an unwatched one no more.
+  other.transform().SetPosition({0, 0, 3});
+  DestroyImmediate(&other);
+  leaf.transform().Unwatch();
+  loose.transform().SetPosition({7, 0, 0});
+  EXPECT_TRUE(take().empty());
 }

@@ -1,5 +1,6 @@
 // Ray casts answer with colliders, honour layer masks and triggers, and read height fields exactly.
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -126,3 +127,49 @@ TEST_F(PhysicsScene, ScaledObjectsScaleTheirColliders) {
 }
 
 }  // namespace
+
+// Static colliders follow every move above them: their own object, an ancestor several levels up,
+// two moves between queries, and a move made while the collider was switched off.
+TEST_F(PhysicsScene, StaticCollidersFollowMovesOfThemselvesAndOfTheirAncestors) {
+  GameObject& top = GameObject::Create("Top");
+  GameObject& mid = GameObject::Create("Mid", &top.transform());
+  GameObject& boxObject = GameObject::Create("Box", &mid.transform());
+  auto& box = boxObject.AddComponent<BoxCollider>();
+  box.size = {1, 1, 1};
+  GameObject& bystander = GameObject::Create("Bystander");
+  bystander.AddComponent<BoxCollider>().size = {1, 1, 1};
+  bystander.transform().SetPosition({0, 0, 50});
+  auto heightAt = [](float x, float z) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 50, z}, {0, -1, 0}, hit) ? hit.point.y : -1.0f;
+  };
+  EXPECT_NEAR(heightAt(0, 0), 0.5f, 1e-3f);
+
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    Vec3 boxAt;
+  };
+  const std::vector<Move> moves = {
+      {"its own object", [&] { boxObject.transform().SetLocalPosition({10, 0, 0}); }, {10, 0, 0}},
+      {"the top ancestor", [&] { top.transform().SetPosition({0, 2, 20}); }, {10, 2, 20}},
+      {"the middle one, twice", [&] {
+         mid.transform().SetLocalPosition({0, 1, 0});
+         mid.transform().SetLocalPosition({0, 3, 0});
+       }, {10, 5, 20}},
+      {"while switched off", [&] {
+         box.SetEnabled(false);
+         top.transform().SetPosition({-30, 0, 0});
+         box.SetEnabled(true);
+       }, {-20, 3, 0}},
+  };
+  Vec3 before{0, 0, 0};  // where the box was
+  for (const Move& m : moves) {
+    m.move();
+    Step();
+    EXPECT_NEAR(heightAt(m.boxAt.x, m.boxAt.z), m.boxAt.y + 0.5f, 1e-3f) << m.what;
+    EXPECT_GT(std::abs(heightAt(before.x, before.z) - (before.y + 0.5f)), 0.1f) << m.what << ": still where it was";
+    EXPECT_NEAR(heightAt(0, 50), 0.5f, 1e-3f) << m.what << ": the bystander stays";
+    before = m.boxAt;
+  }
+}
