@@ -144,12 +144,32 @@ void CollectTagged(GameObject& o, std::string_view tag, std::vector<GameObject*>
 }  // namespace
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  // Scripts ask for a tagged object every frame (the player, a reset point). The last answer for a
+  // tag stands while that object lives, shows and keeps the tag; only then is the scene searched
+  // again. A miss is never kept: any object may take the tag by a plain write to `tag`.
+  struct Answer {
+    std::string tag;
+    Ref<GameObject> object;
+  };
+  static std::vector<Answer> answers;
+  Answer* slot = nullptr;
+  for (Answer& a : answers)
+    if (a.tag == tag) {
+      if (GameObject* o = a.object.get(); o && o->tag == tag && o->activeInHierarchy()) return o;
+      slot = &a;
+      break;
+    }
   std::vector<GameObject*> out;
   for (GameObject* r : LoadedRoots()) {
     CollectTagged(*r, tag, out, true);
-    if (!out.empty()) return out.front();
+    if (!out.empty()) break;
   }
-  return nullptr;
+  GameObject* found = out.empty() ? nullptr : out.front();
+  if (found) {
+    if (!slot) slot = &answers.emplace_back(Answer{std::string(tag), {}});
+    slot->object = found;
+  }
+  return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

@@ -237,6 +237,28 @@ TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) 
   EXPECT_EQ(ev, (Strings{"t.Awake", "t.OnEnable", "part.Awake", "part.OnEnable"})) << "callbacks after the whole copy exists";
 }
 
+// The tag lookup keeps its last answer: it must let go of it as soon as that object is gone,
+// hidden or retagged, and find one that took the tag after a miss.
+TEST_F(EngineTest, FindWithTagFollowsDestroyHideAndRetag) {
+  auto& a = Make("A");
+  auto& b = Make("B");
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+  b.tag = "Player";
+  EXPECT_EQ(GameObject::FindWithTag("Player"), &b) << "a miss is not kept";
+  a.tag = "Player";
+  b.tag = "Parked";
+  EXPECT_EQ(GameObject::FindWithTag("Player"), &a) << "retagged";
+  a.SetActive(false);
+  b.tag = "Player";
+  EXPECT_EQ(GameObject::FindWithTag("Player"), &b) << "hidden";
+  a.SetActive(true);
+  Destroy(&b);
+  Frame();
+  EXPECT_EQ(GameObject::FindWithTag("Player"), &a) << "destroyed";
+  a.tag = "Untagged";
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+}
+
 TEST_F(EngineTest, FindByNameSkipsHiddenObjectsAndFindsByTagAndType) {
   auto& a = Make("Alpha");
   auto& b = Make("Beta", &a.transform());
