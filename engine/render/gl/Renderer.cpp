@@ -323,12 +323,24 @@ void Renderer::Prepare() {
     shadowMatrix_ = bias * lightViewProj_;
     shadowTexelWorld_ = 2.0f * radius / static_cast<float>(quality_.shadowMapSize);
 
+    // A caster counts when it stands over the map and its shadow, swept down the sun's rays
+    // across the map's depth, can reach something the camera sees: what casts only beside or
+    // behind the view is left out of the map.
+    const Vec3 ray = -toSun * shadowDepthRange_;
+    const auto shadowInView = [&](const DrawItem& it) {
+      for (const Vec4& plane : frustum_) {
+        const Vec3 n(plane);
+        const float a = glm::dot(n, it.centre) + plane.w, b = a + glm::dot(n, ray);
+        if (std::max(a, b) < -it.radius) return false;
+      }
+      return true;
+    };
     order_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
       const DrawItem& it = items_[i];
       if (!it.castShadows) continue;
       const Vec3 p = Vec3(lightView * Vec4(it.centre, 1.0f));
-      if (std::abs(p.x) <= radius + it.radius && std::abs(p.y) <= radius + it.radius)
+      if (std::abs(p.x) <= radius + it.radius && std::abs(p.y) <= radius + it.radius && shadowInView(it))
         order_.push_back(i);
     }
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
@@ -440,8 +452,10 @@ void Renderer::EnsureShadowMap(int size) {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits are millimetres over the map's few hundred metres of depth, far finer than the bias
+  // of a texel; half the memory of 24 (stored in 32) and half the bytes to clear and read.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering with a compare mode gives 2×2 filtered lookups for free.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
