@@ -510,8 +510,10 @@ void Renderer::DestroyTarget(Target& t) {
   t = Target{};
 }
 
-void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool fxaa) {
-  if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.aaFbo != 0) == fxaa) return;
+void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool fxaa, bool window) {
+  if ((t.fbo || t.window) && t.window == window && t.width == width && t.height == height &&
+      t.samples == samples && (t.aaFbo != 0) == fxaa)
+    return;
   DestroyTarget(t);
   const auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
     glGenFramebuffers(1, &fbo);
@@ -529,7 +531,8 @@ void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool 
   t.width = width;
   t.height = height;
   t.samples = samples;
-  if (!makeFbo(t.fbo, t.color, t.depth, 0)) {
+  t.window = window;
+  if (!window && !makeFbo(t.fbo, t.color, t.depth, 0)) {
     Log::Error("renderer: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                " framebuffer");
   }
@@ -717,15 +720,21 @@ void Renderer::EndFrame(bool present) {
   stats_.meshesSubmitted = static_cast<int>(items_.size());
   const bool msaaAllowed = !context_.SoftwareRenderer() || softwareMsaa_;
   const int samples = msaaAllowed ? std::min(quality_.msaaSamples, context_.MaxSamples()) : 0;
-  EnsureTarget(main_, params_.width, params_.height, samples, quality_.fxaa && samples == 0);
+  const glm::ivec2 drawable = present ? context_.DrawableSize() : glm::ivec2(0);
+  // A window of the frame's size with a depth buffer takes the scene itself: no framebuffer of
+  // our own to hold (colour and depth at the window's size) and no copy to present it.
+  const bool direct = present && !context_.Offscreen() && samples == 0 && drawable.x == params_.width &&
+                      drawable.y == params_.height && WindowHasDepth();
+  EnsureTarget(main_, params_.width, params_.height, samples, quality_.fxaa && samples == 0, direct);
   stats_.msaaSamples = main_.samples;
   stats_.fxaa = main_.samples == 0 && main_.aaFbo != 0;
   Prepare();
   if (shadowsOn_) RenderShadowMap();
   Render(main_, 1.0f);
   haveFrame_ = true;
-  if (present) {
-    const glm::ivec2 drawable = context_.DrawableSize();
+  if (present && direct) {
+    context_.Swap();
+  } else if (present) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool same = drawable.x == main_.width && drawable.y == main_.height;
@@ -752,9 +761,33 @@ void Renderer::ReadTarget(const Target& t, Image& out) {
   }
 }
 
+bool Renderer::WindowHasDepth() {
+  if (windowDepth_ < 0) {
+    GLint bits = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    if (glGetError() != GL_NO_ERROR) bits = 0;
+    windowDepth_ = bits;
+  }
+  return windowDepth_ >= 16;
+}
+
 bool Renderer::ReadLastFrame(Image& out) {
-  if (!haveFrame_ || !main_.fbo) return false;
-  ReadTarget(main_, out);
+  if (!haveFrame_ || !(main_.fbo || main_.window)) return false;
+  if (!main_.window) {
+    ReadTarget(main_, out);
+    return true;
+  }
+  // The frame went into the window, whose pixels are gone after the swap: draw it again.
+  Target copy;
+  EnsureTarget(copy, main_.width, main_.height, 0, main_.aaFbo != 0);
+  const FrameStats frameStats = stats_;
+  Render(copy, 1.0f);
+  stats_ = frameStats;
+  ReadTarget(copy, out);
+  DestroyTarget(copy);
   return true;
 }
 
