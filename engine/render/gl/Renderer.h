@@ -95,6 +95,7 @@ class Renderer {
     uint32_t indexCount;
     bool transparent;
     bool castShadows;
+    bool inShadowMap;  // its bounds reach the shadowed area (set when the frame is prepared)
   };
   struct Instance {
     Mat4 model;
@@ -109,6 +110,7 @@ class Renderer {
     uint32_t indexCount;
     uint32_t first;  // instances
     uint32_t count;
+    bool shadowed;  // drawn with the shadow lookups
   };
   struct UiCommand {
     bool text;
@@ -142,7 +144,7 @@ class Renderer {
   bool WindowHasDepth();
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
-  SceneProgram& SceneVariant(bool textured);
+  SceneProgram& SceneVariant(bool textured, bool shadowed = true);
   void UploadStream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
 
   GlContext& context_;
