@@ -158,10 +158,17 @@ def other_rows():
          lambda r: (f"{r.get('GamePlayFramesWindowVsHeadless/iterations:1/manual_time', 'window_fps'):.0f} "
                     f"({r.get('GamePlayFramesWindowVsHeadless/iterations:1/manual_time', 'window_worst_fps'):.0f}) fps; "
                     + x(r.get('GamePlayFramesWindowVsHeadless/iterations:1/manual_time', 'window_vs_offscreen')))),
-        ("Peak memory of the windowed game vs the headless process", "< 200 MB", "window",
+        ("Peak memory of the windowed game vs the headless process", "< 150 MB", "window",
          lambda r: (f"{r.get('GamePlayFramesWindowVsHeadless/iterations:1/manual_time', 'window_rss_mb'):.0f} MB ("
                     + x(r.get('GamePlayFramesWindowVsHeadless/iterations:1/manual_time', 'rss_window_vs_headless'))
                     + ")")),
+        ("The same drive in a window at quality 0 / 2 / 4, picked on the settings panel, median (slowest) of 5 "
+         "samples of 120 frames each, and peak memory", "≥ 60 fps at 2 and 4; < 150 MB", "window",
+         lambda r: " / ".join(
+             f"{r.get('GamePlayFramesWindowByQuality/iterations:1/manual_time', f'window_fps_q{q}'):.0f} "
+             f"({r.get('GamePlayFramesWindowByQuality/iterations:1/manual_time', f'window_worst_fps_q{q}'):.0f}) fps, "
+             f"{r.get('GamePlayFramesWindowByQuality/iterations:1/manual_time', f'window_rss_mb_q{q}'):.0f} MB"
+             for q in (0, 2, 4))),
         ("Process start to the first frame on screen", "< 1 s", "window",
          lambda r: f"{r.get('StartToFirstFrameWindowVsHeadless/iterations:3', 'window_first_frame_ms'):.0f} ms"),
         ("The GL backend's scene walk and UI list vs the bare renderer drawing the same prepared list", "small", "gfx",

@@ -1,6 +1,6 @@
 // The game's window on Mesa's software rasteriser under Xvfb, against the headless runner in the
 // same run: frames of free drive (the race button held, steering) in the gameplay scene at 1280 x 720 (frames per wall second,
-// target >= 60; peak resident memory, target < 200 MB), and the time from starting the built
+// target >= 60, at quality 2 and by quality level 0 / 2 / 4; peak resident memory, target < 150 MB), and the time from starting the built
 // executable to its first frame on screen (target < 1 s). Every process is the real build/truckgame.
 #include <benchmark/benchmark.h>
 
@@ -77,18 +77,41 @@ struct FrameRun {
   std::string error;
 };
 
-// Free drive at quality 2 (the default); `weather`, when given, is a call on the scene's preset
-// controller made once the scene has started (a storm's rain, a snow preset's snowfall).
-FrameRun TimeFreeDrive(Runner r, const json& weather = nullptr) {
+// Picks a quality level as a player does: the main menu's settings panel, whose button steps
+// 低 (0) -> 中 (2) -> 高 (4) -> 低 from 低, the label it opens with. The level in force is checked
+// through `platform` once the scene is drawn with it.
+bool PickQuality(GameProcess& game, int quality, std::string& error) {
+  if (quality == 2 || quality < 0) return true;  // the engine starts at 2
+  const int presses = quality == 4 ? 2 : 3;
+  if (!Ok(game, {{"op", "load"}, {"scene", "MainMenu"}}, error) || !Ok(game, {{"op", "step"}}, error)) return false;
+  for (int i = 0; i < presses; ++i)
+    if (!Ok(game, {{"op", "call"}, {"path", "/Canvas/SettingController"}, {"component", "GameplaySettings"},
+                   {"method", "QualitySettingsButtonPressed"}}, error))
+      return false;
+  return true;
+}
+
+bool QualityInForce(GameProcess& game, int quality, std::string& error) {
+  if (quality < 0) return true;
+  const json answer = game.Request({{"op", "platform"}});
+  if (answer.value("quality_level", -1) == quality) return true;
+  error = "asked for quality " + std::to_string(quality) + ", platform says " + answer.dump();
+  return false;
+}
+
+// Free drive at `quality` (-1: the default, 2); `weather`, when given, is a call on the scene's
+// preset controller made once the scene has started (a storm's rain, a snow preset's snowfall).
+FrameRun TimeFreeDrive(Runner r, const json& weather = nullptr, int quality = -1) {
   FrameRun run;
   TempDir data;
   GameProcess game(Args(r, data), Environment());
   game.answerTimeout = 600s;
   if (!Ok(game, {{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 1}}, run.error) ||
+      !PickQuality(game, quality, run.error) ||
       !Ok(game, {{"op", "load"}, {"scene", "GamePlay"}}, run.error) ||
       !Ok(game, {{"op", "step"}, {"frames", 1}}, run.error) ||
       (!weather.is_null() && !Ok(game, weather, run.error)) ||
-      !Ok(game, {{"op", "step"}, {"frames", kSettle}}, run.error))
+      !Ok(game, {{"op", "step"}, {"frames", kSettle}}, run.error) || !QualityInForce(game, quality, run.error))
     return run;
   if (!Ok(game, {{"op", "pointer"}, {"path", "/Canvas/GameDriveControlls/RaceButton"}, {"event", "down"}}, run.error))
     return run;
@@ -138,6 +161,38 @@ void GamePlayFramesWindowVsHeadless(benchmark::State& state) {
   state.counters["window_rss_mb"] = window.peakRssMb;
   state.counters["headless_rss_mb"] = headless.peakRssMb;
   state.counters["rss_window_vs_headless"] = window.peakRssMb / headless.peakRssMb;
+}
+
+// The same window drive at each quality level the settings panel offers, 0, 2 and 4, each in a
+// process of its own: what each level costs while driving (median and slowest of the samples),
+// its peak memory, and levels 0 and 4 against 2 in the same run.
+void GamePlayFramesWindowByQuality(benchmark::State& state) {
+  if (!Display().ok()) {
+    state.SkipWithError(("no X display: " + Display().error()).c_str());
+    return;
+  }
+  constexpr int kLevels[] = {0, 2, 4};
+  FrameRun runs[3];
+  for (auto _ : state) {
+    double seconds = 0;
+    for (int i = 0; i < 3; ++i) {
+      runs[i] = TimeFreeDrive(Runner::Window, nullptr, kLevels[i]);
+      if (!runs[i].error.empty()) {
+        state.SkipWithError(runs[i].error.c_str());
+        return;
+      }
+      seconds += runs[i].msPerFrame * kFrames * kSamples / 1000.0;
+    }
+    state.SetIterationTime(seconds);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const std::string q = "_q" + std::to_string(kLevels[i]);
+    state.counters["window_fps" + q] = 1000.0 / runs[i].msPerFrame;
+    state.counters["window_worst_fps" + q] = 1000.0 / runs[i].worstMsPerFrame;
+    state.counters["window_rss_mb" + q] = runs[i].peakRssMb;
+  }
+  state.counters["q0_vs_q2"] = runs[0].msPerFrame / runs[1].msPerFrame;
+  state.counters["q4_vs_q2"] = runs[2].msPerFrame / runs[1].msPerFrame;
 }
 
 json Preset(const char* method, json args) {
@@ -298,6 +353,7 @@ void LaunchToInteractiveMenuWindowVsHeadless(benchmark::State& state) {
 }
 
 BENCHMARK(GamePlayFramesWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(GamePlayFramesWindowByQuality)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(GamePlayFramesInWeather)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(StartToFirstFrameWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LaunchToInteractiveMenuWindowVsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -248,14 +248,57 @@ void Renderer::Prepare() {
     if (!batches.empty() && batches.back().mesh == it.mesh &&
         batches.back().firstIndex == it.firstIndex &&
         (!mergeByTexture || batches.back().texture == it.texture) &&
+        batches.back().shadowed == it.inShadowMap &&
         batches.back().first + batches.back().count == instances_.size()) {
       ++batches.back().count;
     } else {
       batches.push_back({it.mesh, it.texture, it.firstIndex, it.indexCount,
-                         static_cast<uint32_t>(instances_.size()), 1});
+                         static_cast<uint32_t>(instances_.size()), 1, it.inShadowMap});
     }
     instances_.push_back({it.model, it.color, it.uvTransform, it.emission});
   };
+
+  // Shadows: an orthographic sun view over a square ahead of the camera.
+  shadowsOn_ = quality_.shadows != ShadowMode::None && quality_.shadowDistance > 0.0f &&
+               params_.sun.intensity > 0.0f &&
+               glm::length(params_.sun.direction) > 1e-6f;
+  stats_.shadows = shadowsOn_;
+  Mat4 lightView(1.0f);
+  float radius = 0.0f;
+  if (shadowsOn_) {
+    const Vec3 toSun = -glm::normalize(params_.sun.direction);
+    radius = quality_.shadowDistance * 0.5f;
+    Vec3 forward = glm::normalize(params_.camera.rotation) * Vec3(0, 0, 1);
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0, 0, 1);
+    const Vec3 centre = params_.camera.position + forward * (radius * 0.8f);
+    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float back = radius + static_cast<float>(kShadowBack);
+    lightView = glm::lookAt(centre + toSun * back, centre, up);
+    shadowDepthRange_ = back + radius * 2.0f;
+    Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, shadowDepthRange_);
+    // Move the map in whole texels only, so shadow edges do not crawl as the camera moves.
+    const Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1);
+    const float half = static_cast<float>(quality_.shadowMapSize) * 0.5f;
+    const Vec2 texel = Vec2(origin) * half;
+    const Vec2 snap = (glm::round(texel) - texel) / half;
+    lightProj[3][0] += snap.x;
+    lightProj[3][1] += snap.y;
+    lightViewProj_ = lightProj * lightView;
+    const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    shadowMatrix_ = bias * lightViewProj_;
+    shadowTexelWorld_ = 2.0f * radius / static_cast<float>(quality_.shadowMapSize);
+  }
+  // What lies wholly outside the shadowed area is drawn without the shadow lookups: a software
+  // rasteriser runs them for every fragment of a draw, inside the map or not.
+  const auto overMap = [&](const DrawItem& it) {
+    if (!shadowsOn_) return false;
+    const Vec3 p = Vec3(lightView * Vec4(it.centre, 1.0f));
+    // Two texels of margin: the map moves in whole texels and lookups are pushed along the normal.
+    const float reach = radius + it.radius + 2.0f * shadowTexelWorld_;
+    return std::abs(p.x) <= reach && std::abs(p.y) <= reach;
+  };
+  for (DrawItem& it : items_) it.inShadowMap = overMap(it);
 
   // Opaque draws sorted by texture then mesh, so each run becomes one instanced call. Big
   // meshes (terrain, ground) go last: what stands on them is drawn first and hides their pixels
@@ -268,7 +311,8 @@ void Renderer::Prepare() {
   const auto key = [&](uint32_t i) {
     const DrawItem& it = items_[i];
     const uint64_t big = it.radius > kBigRadius ? 1 : 0;
-    return (big << 63) | (static_cast<uint64_t>(it.texture) << 32) | it.mesh;
+    const uint64_t shadowed = it.inShadowMap ? 1 : 0;
+    return (big << 63) | (shadowed << 62) | (static_cast<uint64_t>(it.texture) << 32) | it.mesh;
   };
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
     const uint64_t ka = key(a), kb = key(b);
@@ -294,42 +338,25 @@ void Renderer::Prepare() {
   for (uint32_t i : order_) push(transparent_, items_[i], true);
   stats_.meshesDrawn += static_cast<int>(order_.size());
 
-  // Shadows: an orthographic sun view over a square ahead of the camera.
-  shadowsOn_ = quality_.shadows != ShadowMode::None && quality_.shadowDistance > 0.0f &&
-               params_.sun.intensity > 0.0f &&
-               glm::length(params_.sun.direction) > 1e-6f;
-  stats_.shadows = shadowsOn_;
   if (shadowsOn_) {
     const Vec3 toSun = -glm::normalize(params_.sun.direction);
-    const float radius = quality_.shadowDistance * 0.5f;
-    Vec3 forward = glm::normalize(params_.camera.rotation) * Vec3(0, 0, 1);
-    forward.y = 0.0f;
-    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0, 0, 1);
-    const Vec3 centre = params_.camera.position + forward * (radius * 0.8f);
-    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const float back = radius + static_cast<float>(kShadowBack);
-    const Mat4 lightView = glm::lookAt(centre + toSun * back, centre, up);
-    shadowDepthRange_ = back + radius * 2.0f;
-    Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, shadowDepthRange_);
-    // Move the map in whole texels only, so shadow edges do not crawl as the camera moves.
-    const Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1);
-    const float half = static_cast<float>(quality_.shadowMapSize) * 0.5f;
-    const Vec2 texel = Vec2(origin) * half;
-    const Vec2 snap = (glm::round(texel) - texel) / half;
-    lightProj[3][0] += snap.x;
-    lightProj[3][1] += snap.y;
-    lightViewProj_ = lightProj * lightView;
-    const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    shadowMatrix_ = bias * lightViewProj_;
-    shadowTexelWorld_ = 2.0f * radius / static_cast<float>(quality_.shadowMapSize);
-
+    // A caster counts when it stands over the map and its shadow, swept down the sun's rays
+    // across the map's depth, can reach something the camera sees: what casts only beside or
+    // behind the view is left out of the map.
+    const Vec3 ray = -toSun * shadowDepthRange_;
+    const auto shadowInView = [&](const DrawItem& it) {
+      for (const Vec4& plane : frustum_) {
+        const Vec3 n(plane);
+        const float a = glm::dot(n, it.centre) + plane.w, b = a + glm::dot(n, ray);
+        if (std::max(a, b) < -it.radius) return false;
+      }
+      return true;
+    };
     order_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
       const DrawItem& it = items_[i];
       if (!it.castShadows) continue;
-      const Vec3 p = Vec3(lightView * Vec4(it.centre, 1.0f));
-      if (std::abs(p.x) <= radius + it.radius && std::abs(p.y) <= radius + it.radius)
-        order_.push_back(i);
+      if (it.inShadowMap && shadowInView(it)) order_.push_back(i);
     }
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
       const DrawItem &x = items_[a], &y = items_[b];
@@ -380,9 +407,9 @@ void Renderer::DrawInstanced(const Batch& b) {
   ++stats_.drawCalls;
 }
 
-Renderer::SceneProgram& Renderer::SceneVariant(bool textured) {
+Renderer::SceneProgram& Renderer::SceneVariant(bool textured, bool shadowed) {
   int shadow = 0;
-  if (shadowsOn_) shadow = quality_.shadows == ShadowMode::Soft ? 2 : 1;
+  if (shadowsOn_ && shadowed) shadow = quality_.shadows == ShadowMode::Soft ? 2 : 1;
   return scene_[shadow][textured ? 1 : 0];
 }
 
@@ -392,9 +419,10 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     const GpuMesh* mesh = meshes_->Get(b.mesh);
     if (!mesh) continue;
     const bool textured = b.texture != 0;
-    if (current != static_cast<int>(textured)) {
-      glUseProgram(SceneVariant(textured).program.Id());
-      current = textured;
+    const int variant = (textured ? 1 : 0) | (b.shadowed ? 2 : 0);
+    if (current != variant) {
+      glUseProgram(SceneVariant(textured, b.shadowed).program.Id());
+      current = variant;
     }
     if (textured) {
       glActiveTexture(GL_TEXTURE0);
@@ -440,8 +468,10 @@ void Renderer::EnsureShadowMap(int size) {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits are millimetres over the map's few hundred metres of depth, far finer than the bias
+  // of a texel; half the memory of 24 (stored in 32) and half the bytes to clear and read.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering with a compare mode gives 2×2 filtered lookups for free.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -496,8 +526,10 @@ void Renderer::DestroyTarget(Target& t) {
   t = Target{};
 }
 
-void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool fxaa) {
-  if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.aaFbo != 0) == fxaa) return;
+void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool fxaa, bool window) {
+  if ((t.fbo || t.window) && t.window == window && t.width == width && t.height == height &&
+      t.samples == samples && (t.aaFbo != 0) == fxaa)
+    return;
   DestroyTarget(t);
   const auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
     glGenFramebuffers(1, &fbo);
@@ -515,7 +547,8 @@ void Renderer::EnsureTarget(Target& t, int width, int height, int samples, bool 
   t.width = width;
   t.height = height;
   t.samples = samples;
-  if (!makeFbo(t.fbo, t.color, t.depth, 0)) {
+  t.window = window;
+  if (!window && !makeFbo(t.fbo, t.color, t.depth, 0)) {
     Log::Error("renderer: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                " framebuffer");
   }
@@ -576,8 +609,8 @@ void Renderer::Render(Target& target, float uiScale) {
     const Vec3 ground = sky * 0.55f;
     const FogParams& f = params_.fog;
     const Vec4 fog(static_cast<float>(f.mode), f.density, f.start, f.end);
-    for (int textured = 0; textured < 2; ++textured) {
-      SceneProgram& p = SceneVariant(textured != 0);
+    for (int variant = 0; variant < 4; ++variant) {
+      SceneProgram& p = SceneVariant((variant & 1) != 0, (variant & 2) != 0);
       glUseProgram(p.program.Id());
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
       glUniform3fv(p.cameraPos, 1, &params_.camera.position[0]);
@@ -703,15 +736,21 @@ void Renderer::EndFrame(bool present) {
   stats_.meshesSubmitted = static_cast<int>(items_.size());
   const bool msaaAllowed = !context_.SoftwareRenderer() || softwareMsaa_;
   const int samples = msaaAllowed ? std::min(quality_.msaaSamples, context_.MaxSamples()) : 0;
-  EnsureTarget(main_, params_.width, params_.height, samples, quality_.fxaa && samples == 0);
+  const glm::ivec2 drawable = present ? context_.DrawableSize() : glm::ivec2(0);
+  // A window of the frame's size with a depth buffer takes the scene itself: no framebuffer of
+  // our own to hold (colour and depth at the window's size) and no copy to present it.
+  const bool direct = present && !context_.Offscreen() && samples == 0 && drawable.x == params_.width &&
+                      drawable.y == params_.height && WindowHasDepth();
+  EnsureTarget(main_, params_.width, params_.height, samples, quality_.fxaa && samples == 0, direct);
   stats_.msaaSamples = main_.samples;
   stats_.fxaa = main_.samples == 0 && main_.aaFbo != 0;
   Prepare();
   if (shadowsOn_) RenderShadowMap();
   Render(main_, 1.0f);
   haveFrame_ = true;
-  if (present) {
-    const glm::ivec2 drawable = context_.DrawableSize();
+  if (present && direct) {
+    context_.Swap();
+  } else if (present) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool same = drawable.x == main_.width && drawable.y == main_.height;
@@ -738,9 +777,33 @@ void Renderer::ReadTarget(const Target& t, Image& out) {
   }
 }
 
+bool Renderer::WindowHasDepth() {
+  if (windowDepth_ < 0) {
+    GLint bits = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    if (glGetError() != GL_NO_ERROR) bits = 0;
+    windowDepth_ = bits;
+  }
+  return windowDepth_ >= 16;
+}
+
 bool Renderer::ReadLastFrame(Image& out) {
-  if (!haveFrame_ || !main_.fbo) return false;
-  ReadTarget(main_, out);
+  if (!haveFrame_ || !(main_.fbo || main_.window)) return false;
+  if (!main_.window) {
+    ReadTarget(main_, out);
+    return true;
+  }
+  // The frame went into the window, whose pixels are gone after the swap: draw it again.
+  Target copy;
+  EnsureTarget(copy, main_.width, main_.height, 0, main_.aaFbo != 0);
+  const FrameStats frameStats = stats_;
+  Render(copy, 1.0f);
+  stats_ = frameStats;
+  ReadTarget(copy, out);
+  DestroyTarget(copy);
   return true;
 }
 

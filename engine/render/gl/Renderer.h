@@ -95,6 +95,7 @@ class Renderer {
     uint32_t indexCount;
     bool transparent;
     bool castShadows;
+    bool inShadowMap;  // its bounds reach the shadowed area (set when the frame is prepared)
   };
   struct Instance {
     Mat4 model;
@@ -109,6 +110,7 @@ class Renderer {
     uint32_t indexCount;
     uint32_t first;  // instances
     uint32_t count;
+    bool shadowed;  // drawn with the shadow lookups
   };
   struct UiCommand {
     bool text;
@@ -119,6 +121,7 @@ class Renderer {
   };
   struct Target {
     int width = 0, height = 0, samples = 0;
+    bool window = false;  // the scene is drawn into the window's own framebuffer (fbo 0)
     GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled scene, when samples > 0
     GLuint fbo = 0, color = 0, depth = 0;        // the finished frame
     GLuint aaFbo = 0, aaColor = 0, aaDepth = 0;  // the scene before FXAA (aaColor is a texture)
@@ -137,10 +140,11 @@ class Renderer {
   void ReadTarget(const Target& t, Image& out);
   void BindInstances(const GpuMesh& mesh, uint32_t first);
   void DrawInstanced(const Batch& b);
-  void EnsureTarget(Target& t, int width, int height, int samples, bool fxaa);
+  void EnsureTarget(Target& t, int width, int height, int samples, bool fxaa, bool window = false);
+  bool WindowHasDepth();
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
-  SceneProgram& SceneVariant(bool textured);
+  SceneProgram& SceneVariant(bool textured, bool shadowed = true);
   void UploadStream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
 
   GlContext& context_;
@@ -184,6 +188,7 @@ class Renderer {
   bool haveFrame_ = false;
   bool shadowsOn_ = false;
   bool softwareMsaa_ = false;
+  int windowDepth_ = -1;  // depth bits of the window's framebuffer; -1 until asked
 
   std::vector<DrawItem> items_;
   std::vector<uint32_t> order_;

@@ -1,8 +1,8 @@
 #pragma once
 // GLSL 330 sources of the renderer. Lighting and fog are worked out per vertex: software
 // rasterisers spend their time per pixel, so the fragment stage only multiplies and mixes.
-// SHADOWS is 0 (none), 1 (four filtered lookups a half texel apart: smooth edges) or 2 (eight
-// lookups over a wider ring: soft edges); TEXTURED samples _MainTex.
+// SHADOWS is 0 (none), 1 (four filtered lookups half a texel out: smooth edges) or 2 (the same
+// four a whole texel out: soft edges); TEXTURED samples _MainTex.
 
 namespace eng::gl::shaders {
 
@@ -114,19 +114,17 @@ void main() {
   float reach = max(edge.x, edge.y);
   if (reach < 1.0 && dot(vDirect, vDirect) > 1e-6) {
     vec3 p = vec3(vShadow.xy, min(vShadow.z, 1.0));
-    // Each lookup is itself a 2×2 bilinear compare, so four of them a texel apart make a
-    // smooth 3×3 tent with no stair steps.
+    // Each lookup is itself a 2×2 bilinear compare, so four of them half a texel out make a
+    // smooth 3×3 tent with no stair steps; soft shadows spread the same four a whole texel out
+    // (a 4×4 tent), which costs no more than hard ones.
+#if SHADOWS == 2
+    float t = 2.0 * uShadowTexel;
+#else
     float t = uShadowTexel;
+#endif
     float lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
                 texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
-#if SHADOWS == 2
-    float w = 2.5 * t;
-    lit += texture(uShadowMap, p + vec3(-w, 0.0, 0.0)) + texture(uShadowMap, p + vec3(w, 0.0, 0.0)) +
-           texture(uShadowMap, p + vec3(0.0, -w, 0.0)) + texture(uShadowMap, p + vec3(0.0, w, 0.0));
-    lit *= 0.125;
-#else
     lit *= 0.25;
-#endif
     // Fade out towards the edge of the shadowed area instead of ending on a line.
     direct *= mix(lit, 1.0, smoothstep(0.8, 1.0, reach));
   }

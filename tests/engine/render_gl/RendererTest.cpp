@@ -324,6 +324,39 @@ TEST_F(RendererTest, ShadowsDarkenTheGroundUnderABoxFromQualityTwo) {
   EXPECT_NEAR(noShadow, lit0, 0.02f);
 }
 
+// The shadow map holds only casters whose shadow can fall where the camera looks: one beside the
+// view under a high sun is left out, one behind the camera counts while a low sun behind it throws
+// its shadow forward into the view, and not once the sun is ahead of the camera.
+TEST_F(RendererTest, ShadowCastersAreThoseWhoseShadowCanReachTheView) {
+  struct Case {
+    const char* what;
+    Vec3 box;
+    Vec3 sun;
+    int casters;
+  };
+  const Case cases[] = {
+      {"ahead, high sun", {0.0f, 1.0f, 10.0f}, {0.0f, -1.0f, 0.05f}, 1},
+      {"beside the view, high sun", {25.0f, 1.0f, -5.0f}, {0.0f, -1.0f, 0.05f}, 0},
+      {"behind, low sun behind", {0.0f, 1.0f, -16.0f}, {0.0f, -0.4f, 1.0f}, 1},
+      {"behind, low sun ahead", {0.0f, 1.0f, -16.0f}, {0.0f, -0.4f, -1.0f}, 0},
+  };
+  for (const Case& c : cases) {
+    FrameParams p = FlatFrame();
+    p.quality = 2;
+    p.sun.direction = glm::normalize(c.sun);
+    p.sun.color = Color(1.0f);
+    p.sun.intensity = 1.0f;
+    R().BeginFrame(p);
+    DrawGround();
+    Material m;
+    m.color = kRed;
+    R().DrawMesh("box", Trs(c.box, Vec3(2.0f)), m);
+    R().EndFrame();
+    EXPECT_EQ(R().Stats().shadowCasters, c.casters) << c.what;
+    EXPECT_EQ(R().Stats().shadows, c.casters > 0) << c.what;
+  }
+}
+
 // A vehicle close-up under a low sun: the cab's sunlit sides are each one flat colour (no acne
 // stripes, even where the sun grazes them), and its shadow on the ground starts right at its base
 // (no gap under it).
