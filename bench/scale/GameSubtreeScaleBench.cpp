@@ -82,11 +82,13 @@ void WriteContent(const fs::path& content) {
   std::ofstream(content / "build.json") << R"({"scenes": ["Scale"]})";
 }
 
-// The gameplay scene with `copies` copies of the subtree under /Copies, on a 15 m grid. A prefab
+// The gameplay scene with `copies` copies of the subtree under /Copies, on a 15 m grid or
+// `stacked` where the first one stands (a prefab at the origin, a task where the game has it), as
+// a tool that pastes copies without moving them leaves them. A prefab
 // is placed; a task root is copied into the scene as a tool would copy it, its references into
 // itself following the copy, the others (the player's vehicle, the HUD, the level controller)
 // kept.
-void WriteScene(const fs::path& content, const Subtree& subtree, int copies) {
+void WriteScene(const fs::path& content, const Subtree& subtree, int copies, bool stacked) {
   json scene = ReadContent(Content() / "scenes/GamePlay.json");
   json task;
   for (const json& o : scene["objects"])
@@ -98,7 +100,7 @@ void WriteScene(const fs::path& content, const Subtree& subtree, int copies) {
   json placed = json::array();
   const int side = 1 + int(std::sqrt(double(copies)));
   for (int i = 0; i < copies; ++i) {
-    const json at = {(i % side) * 15, 0, (i / side) * 15};
+    const json at = stacked ? json{0, 0, 0} : json{(i % side) * 15, 0, (i / side) * 15};
     if (subtree.prefab) {
       placed.push_back({{"prefab", subtree.prefab}, {"transform", {{"position", at}}}});
       continue;
@@ -110,7 +112,7 @@ void WriteScene(const fs::path& content, const Subtree& subtree, int copies) {
     json o = json::parse(copy);
     o["name"] = name;
     o["active"] = true;
-    o["transform"]["position"] = at;
+    if (!stacked) o["transform"]["position"] = at;
     placed.push_back(std::move(o));
   }
   scene["objects"].push_back({{"name", "Copies"}, {"children", std::move(placed)}});
@@ -150,7 +152,8 @@ Run LoadAndRun(eng::Engine& engine, const fs::path& content) {
 
 void GameSubtreeLoadAndFirstFrames(benchmark::State& state) {
   const Subtree& subtree = kSubtrees[state.range(1)];
-  state.SetLabel(subtree.label);
+  const bool stacked = state.range(2) != 0;
+  state.SetLabel(std::string(subtree.label) + (stacked ? " stacked" : " grid"));
   const int wanted = int(state.range(0));
   const fs::path dir = fs::temp_directory_path() / ("truckgame-bench-scale-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -164,29 +167,41 @@ void GameSubtreeLoadAndFirstFrames(benchmark::State& state) {
     eng::Engine engine(eng::EngineConfig{.dataDir = dir / "data", .contentDir = content, .seed = 1, .seeded = true});
     // The rating system outlives its scene: the first load makes the one every later load keeps.
     RatingSystem::Instance = nullptr;
-    WriteScene(content, subtree, 1);
+    WriteScene(content, subtree, 1, stacked);
     const Run one = LoadAndRun(engine, content);
-    WriteScene(content, subtree, 0);
+    WriteScene(content, subtree, 0, stacked);
+    // The scene's own cost is taken off every figure.
     base = LoadAndRun(engine, content);
+    for (int i = 0; i < 2 && base.error.empty(); ++i) {
+      const Run again = LoadAndRun(engine, content);
+      base.loadUs = std::min(base.loadUs, again.loadUs);
+      base.framesUs = std::min(base.framesUs, again.framesUs);
+    }
     if (!one.error.empty() || !base.error.empty()) {
       state.SkipWithError((one.error + base.error).c_str());
       return;
     }
     const size_t perCopy = std::max<size_t>(1, one.objects - base.objects);  // nested prefabs included
     copies = std::max(1, int(size_t(wanted) / perCopy));
-    WriteScene(content, subtree, copies);
+    WriteScene(content, subtree, copies, stacked);
+    // The least of three runs, as for the scene alone: one run of a small scene is mostly noise.
     for (auto _ : state) {
-      full = LoadAndRun(engine, content);
-      if (!full.error.empty()) {
-        state.SkipWithError(full.error.c_str());
-        break;
+      for (int i = 0; i < 3; ++i) {
+        Run r = LoadAndRun(engine, content);
+        if (!r.error.empty()) {
+          state.SkipWithError(r.error.c_str());
+          break;
+        }
+        rss = std::max(rss, RssKib());
+        if (i == 0) full = r;
+        full.loadUs = std::min(full.loadUs, r.loadUs);
+        full.framesUs = std::min(full.framesUs, r.framesUs);
       }
-      rss = RssKib();
     }
   }
   fs::remove_all(dir);
   RatingSystem::Instance = nullptr;
-  // Per object the copies added: the gameplay scene's own cost is taken off.
+  // Per object the copies added.
   const double added = double(full.objects) - double(base.objects);
   state.counters["copies"] = copies;
   state.counters["objects_added"] = added;
@@ -198,7 +213,7 @@ void GameSubtreeLoadAndFirstFrames(benchmark::State& state) {
   state.counters["error_lines"] = double(full.errors);
 }
 BENCHMARK(GameSubtreeLoadAndFirstFrames)
-    ->ArgsProduct({{1000, 10000, 30000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 10000, 30000}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

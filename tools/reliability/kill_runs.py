@@ -174,7 +174,7 @@ def run_once(exe, data_dir, rng, model, run, stats, pending_task, kinds):
         return "run %d: the store reported %s" % (run, errors[0])
     # What the store holds now is the one accepted value of each key.
     for key in model:
-        model[key] = {stored[key]}
+        model[key] = {stored.get(key)}  # None: a write that never landed
     if pending_task:
         failure = check_task_result(pending_task.pop(), stored, stats)
         if failure:
