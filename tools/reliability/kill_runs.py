@@ -264,6 +264,10 @@ def main():
             return 1
         for key in ("opened", "result_none", "result_coins_star", "result_complete"):
             stats[key] = final[key]
+    if stats["task"] >= 5 and stats["result_coins_star"] + stats["result_complete"] == 0:
+        # Most kills come after the result: none at all means the tasks are no longer finished.
+        print("FAIL: none of %d task runs reached its result before the kill" % stats["task"])
+        return 1
     print("%d runs killed (%d during writes, %d during scene loads, %d during play, %d during task "
           "results); %d acknowledged writes, 0 lost, 0 wrong; every store opened (%d opens); task results "
           "after the kill: %d none, %d coins and star, %d complete"
