@@ -14,7 +14,7 @@ constexpr size_t kRecentLines = 1024;
 // Lines no file holds (no data directory, or its file failed) stay in memory up to this many.
 constexpr size_t kUnfiledLines = 200000;
 // One file offset is kept per this many lines written to a file.
-constexpr int64_t kIndexEvery = 256;
+constexpr int64_t kIndexEvery = 1024;
 
 bool ParseLevel(std::string_view name, LogLevel& level) {
   for (LogLevel l : {LogLevel::Info, LogLevel::Warning, LogLevel::Error})

@@ -52,9 +52,11 @@ TEST(Log, LinesOlderThanMemoryAreReadBackFromTheFileInOrder) {
   WriteRun(5500, 9000);
 
   ExpectRun(Log::Since(mark), mark, 0, 9000);
-  // From every kind of place: an index block's start, just after it, inside a file, the seam
-  // between memory and a file, the newest lines.
-  for (int from : {1, 255, 256, 257, 1500, 1501, 1756, 3999, 4000, 5499, 5500, 5501, 7777, 8000, 8999}) {
+  // From every kind of place: lines kept in memory with no file, a file's first line, either side
+  // of a stretch of 1,024 lines into it, its last line, the seam between the file and memory,
+  // the newest lines.
+  for (int from : {1, 1499, 1500, 1501, 2523, 2524, 2525, 3999, 4000, 5499, 5500, 5501, 6524, 6525, 7975, 7976, 8000,
+                   8999}) {
     SCOPED_TRACE(from);
     ExpectRun(Log::Since(mark + from), mark, from, 9000);
   }
