@@ -1,10 +1,12 @@
 // Scene size against cost with the game's own subtrees: the gameplay scene with copies of a vehicle
 // prefab (a rigid body, wheel colliders, a trigger box, behaviours with Start and Update) or of one
-// of its task roots (checkpoint triggers, AI vehicles and their handlers) placed on a grid until
-// the copies add about N objects, loaded, then its first 30 frames run. The counters give process
-// CPU microseconds per added object for the load, and per added object and frame for the frames
-// (the scene without copies is timed in the same run and taken off): a scene that scales linearly
-// shows the same figure at 1,000, 10,000 and 30,000 objects.
+// of its task roots (checkpoint triggers, AI vehicles and their handlers), spread on a grid or
+// stacked in one place, until the copies add about N objects; loaded, then its first 30 frames
+// run. The counters give process CPU microseconds per added object for the load, and per added
+// object and frame for the frames (the scene without copies is timed in the same run and taken
+// off): a scene that scales linearly shows the same figure at 1,000, 10,000 and 30,000 objects.
+// rss_mib is the process's resident memory after the runs, what earlier benchmarks freed included:
+// filter to one benchmark to read it for that one.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -163,44 +165,42 @@ void GameSubtreeLoadAndFirstFrames(benchmark::State& state) {
   Run base, full;
   long rss = 0;
   int copies = 0;
-  {
+  // Empty on success, else what went wrong.
+  const std::string error = [&]() -> std::string {
     eng::Engine engine(eng::EngineConfig{.dataDir = dir / "data", .contentDir = content, .seed = 1, .seeded = true});
     // The rating system outlives its scene: the first load makes the one every later load keeps.
     RatingSystem::Instance = nullptr;
     WriteScene(content, subtree, 1, stacked);
     const Run one = LoadAndRun(engine, content);
+    if (!one.error.empty()) return one.error;
     WriteScene(content, subtree, 0, stacked);
-    // The scene's own cost is taken off every figure.
-    base = LoadAndRun(engine, content);
-    for (int i = 0; i < 2 && base.error.empty(); ++i) {
-      const Run again = LoadAndRun(engine, content);
-      base.loadUs = std::min(base.loadUs, again.loadUs);
-      base.framesUs = std::min(base.framesUs, again.framesUs);
-    }
-    if (!one.error.empty() || !base.error.empty()) {
-      state.SkipWithError((one.error + base.error).c_str());
-      return;
+    // The scene's own cost is taken off every figure; the least of three runs, as below.
+    for (int i = 0; i < 3; ++i) {
+      const Run r = LoadAndRun(engine, content);
+      if (!r.error.empty()) return r.error;
+      if (i == 0) base = r;
+      base.loadUs = std::min(base.loadUs, r.loadUs);
+      base.framesUs = std::min(base.framesUs, r.framesUs);
     }
     const size_t perCopy = std::max<size_t>(1, one.objects - base.objects);  // nested prefabs included
     copies = std::max(1, int(size_t(wanted) / perCopy));
     WriteScene(content, subtree, copies, stacked);
-    // The least of three runs, as for the scene alone: one run of a small scene is mostly noise.
-    for (auto _ : state) {
-      for (int i = 0; i < 3; ++i) {
-        Run r = LoadAndRun(engine, content);
-        if (!r.error.empty()) {
-          state.SkipWithError(r.error.c_str());
-          break;
-        }
-        rss = std::max(rss, RssKib());
-        if (i == 0) full = r;
-        full.loadUs = std::min(full.loadUs, r.loadUs);
-        full.framesUs = std::min(full.framesUs, r.framesUs);
-      }
+    // The least of three runs: one run of a small scene is mostly noise.
+    for (int i = 0; i < 3; ++i) {
+      const Run r = LoadAndRun(engine, content);
+      if (!r.error.empty()) return r.error;
+      rss = std::max(rss, RssKib());
+      if (i == 0) full = r;
+      full.loadUs = std::min(full.loadUs, r.loadUs);
+      full.framesUs = std::min(full.framesUs, r.framesUs);
     }
-  }
+    return {};
+  }();
   fs::remove_all(dir);
   RatingSystem::Instance = nullptr;
+  for (auto _ : state)
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  if (!error.empty()) return;
   // Per object the copies added.
   const double added = double(full.objects) - double(base.objects);
   state.counters["copies"] = copies;
