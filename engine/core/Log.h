@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: info, warning and error lines, numbered from 0 for the process.
-// Lines are kept in memory (tests and automation read them), echoed to standard error
-// when asked, and appended to a log file in the data directory once one is set.
+// Lines are echoed to standard error when asked and appended to a log file in the data
+// directory once one is set. Tests and automation read them back: the newest from memory,
+// older ones from the log file (a sparse index of offsets), so memory stays flat.
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -29,7 +30,8 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  /// Lines numbered `since` and later that are still kept (the oldest are dropped past a cap).
+  /// Lines numbered `since` and later, in order. A line that left memory is read back from
+  /// its log file; lines no file holds are kept up to a cap of 200,000.
   static std::vector<LogLine> Since(int64_t since);
   /// Number of the next line to be written.
   static int64_t Next();

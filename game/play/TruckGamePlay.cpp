@@ -286,8 +286,16 @@ void TruckGamePlay::MangingStars() {
     earnedCoinCount = 500;
   }
   SetLabel(EarnedCoinText, std::to_string(earnedCoinCount));
-  PlayerPrefs::SetInt(keys::TotalCoins, PlayerPrefs::GetInt(keys::TotalCoins) + earnedCoinCount);
-  if (best < newStar) PlayerPrefs::SetInt(key, newStar);
+  // The coins and the star land together: a kill between two commits must not pay for a task
+  // whose star is lost. Should the store refuse the pair, each is kept for the run as any write.
+  const int coins = PlayerPrefs::GetInt(keys::TotalCoins) + earnedCoinCount;
+  PlayerPrefs::Batch result;
+  result.SetInt(keys::TotalCoins, coins);
+  if (best < newStar) result.SetInt(key, newStar);
+  if (!result.Commit()) {
+    PlayerPrefs::SetInt(keys::TotalCoins, coins);
+    if (best < newStar) PlayerPrefs::SetInt(key, newStar);
+  }
 }
 
 void TruckGamePlay::FinalGameComplete() {

@@ -78,7 +78,7 @@ def main():
                 kib = rss_kib(game.pid)
                 samples.append((minute, kib))
                 first = samples[1][1] if len(samples) > 1 else kib
-                # The log keeps its newest 200,000 lines: until it is full, it grows.
+                # The minute's lines: most have left memory and come back from the log file.
                 log_next = ask({"op": "log", "since": log_next})["next"]
                 lines = log_next
                 print("minute %3d: %7.1f MiB (%.3f of the first minute), %d plays, %d log lines" %
