@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/ProcessCpuClock.h"
 #include "engine/core/Engine.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/reflect/Registry.h"
@@ -20,15 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 // Process CPU time: the figure is about work per object, and a busy machine must not bend it.
-struct Clock {
-  using duration = std::chrono::nanoseconds;
-  using time_point = std::chrono::time_point<Clock, duration>;
-  static time_point now() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return time_point(duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
-  }
-};
+using Clock = benchsupport::ProcessCpuClock;
 
 class ScaleProbe : public eng::Behaviour {
  public:

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/ProcessCpuClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonSceneSource.h"
@@ -34,15 +35,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 // Process CPU time: the figure is about work per object, and a busy machine must not bend it.
-struct Clock {
-  using duration = std::chrono::nanoseconds;
-  using time_point = std::chrono::time_point<Clock, duration>;
-  static time_point now() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return time_point(duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
-  }
-};
+using Clock = benchsupport::ProcessCpuClock;
 
 fs::path Content() { return fs::path(TRUCK_SOURCE_DIR) / "content"; }
 
