@@ -199,7 +199,7 @@ void main() {
   float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
   float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
   // The target already holds the scene itself, so a flat pixel is left as it is. A discard, unlike
-  // a return, lets llvmpipe skip the rest of the shader for a block whose pixels all leave here.
+  // a return, allows llvmpipe to skip the rest of the shader for a block whose pixels all leave.
   if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) discard;
   vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
   float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
