@@ -1,5 +1,6 @@
 #include "engine/gfx/GlRenderBackend.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -114,6 +115,25 @@ void GlRenderBackend::BuildParams(Engine& engine) {
     stats_.matrixUpdates = c.matrixUpdates;
     stats_.meshBuilds = c.meshBuilds;
     sky = collector_.sky();
+    // The spot lights nearest the camera (the truck in play's headlights among them).
+    std::vector<const Light*> spots = collector_.spotLights();
+    const Vec3 eye = p.camera.position;
+    const auto nearer = [&](const Light* a, const Light* b) {
+      return glm::distance(a->transform().GetPosition(), eye) < glm::distance(b->transform().GetPosition(), eye);
+    };
+    const size_t n = std::min(spots.size(), static_cast<size_t>(gl::kMaxSpotLights));
+    std::partial_sort(spots.begin(), spots.begin() + static_cast<std::ptrdiff_t>(n), spots.end(), nearer);
+    for (size_t i = 0; i < n; ++i) {
+      const Light& l = *spots[i];
+      gl::SpotLight& s = p.spots[i];
+      s.position = l.transform().GetPosition();
+      s.direction = l.transform().Forward();
+      s.color = l.color;
+      s.intensity = l.intensity;
+      s.range = l.range;
+      s.angle = l.spotAngle / 2.0f;
+    }
+    p.spotCount = static_cast<int>(n);
   }
 
   const float ambientIntensity = RenderSettings::ambientIntensity;

@@ -163,6 +163,7 @@ void SceneCollector::Collect(Engine& engine, const CameraView& camera, FrameDraw
   cameraForward_ = camera.rotation * Vec3(0, 0, 1);
   sky_ = nullptr;
   light_ = nullptr;
+  spots_.clear();
   stats_ = CollectStats{};
   meshes_.Begin();
   sprites_.Begin();
@@ -188,6 +189,7 @@ void SceneCollector::Walk(const GameObject& o, FrameDrawList& out) {
       if (!sky_) sky_ = const_cast<Sky*>(sky);
     } else if (const auto* light = As<Light>(c, lightType_)) {
       if (!light_ && light->type == LightType::Directional) light_ = const_cast<Light*>(light);
+      if (light->type == LightType::Spot) spots_.push_back(light);
     } else if (const auto* e = As<ParticleEmitter>(c, particleType_)) {
       AddParticles(*e, out);
     }

@@ -49,6 +49,8 @@ class SceneCollector {
   Sky* sky() const { return sky_; }
   /// The first enabled directional Light on an active object of the last walk, or nullptr.
   Light* directionalLight() const { return light_; }
+  /// The active spot lights met, in scene order.
+  const std::vector<const Light*>& spotLights() const { return spots_; }
   const CollectStats& Stats() const { return stats_; }
 
  private:
@@ -117,6 +119,7 @@ class SceneCollector {
   Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   Sky* sky_ = nullptr;
   Light* light_ = nullptr;
+  std::vector<const Light*> spots_;
   CollectStats stats_;
   Table<MeshEntry> meshes_;
   Table<SpriteEntry> sprites_;

@@ -1,5 +1,6 @@
 #pragma once
 // What one frame is drawn with: viewport, camera, sky, sun, fog and quality level.
+#include <array>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,19 @@ struct SunLight {
   Color color{1.0f, 0.96f, 0.88f, 1.0f};
   float intensity = 1.0f;
 };
+
+// A cone of light such as a headlight's: full strength along `direction`, fading to nothing at
+// `angle` degrees off it (the whole cone's opening is twice that) and at `range` metres.
+struct SpotLight {
+  Vec3 position{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  Color color{1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float angle = 15.0f;
+};
+
+inline constexpr int kMaxSpotLights = 4;
 
 enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
 
@@ -47,6 +61,10 @@ struct FrameParams {
   Color ambient{0.35f, 0.38f, 0.45f, 1.0f};  // light from the sky on upward faces
   SunLight sun;
   FogParams fog;
+  // Spot lights in view, the nearest first; they light what the sun's map shadows too, and fade
+  // out as the sun comes up (a lamp's cone hardly shows by day).
+  std::array<SpotLight, kMaxSpotLights> spots{};
+  int spotCount = 0;
   int quality = 2;  // 0..4
   // When set, drawn with these settings instead of the table entry for `quality` (an engine with
   // its own quality table says what each level has).

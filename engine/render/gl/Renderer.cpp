@@ -70,6 +70,10 @@ Renderer::Renderer(GlContext& context) : context_(context) {
       p.shadowBias = p.program.Uniform("uShadowBias");
       p.texture = p.program.Uniform("uTexture");
       p.emissionScale = p.program.Uniform("uEmissionScale");
+      p.spotCount = p.program.Uniform("uSpotCount");
+      p.spotPosition = p.program.Uniform("uSpotPosition");
+      p.spotDirection = p.program.Uniform("uSpotDirection");
+      p.spotColor = p.program.Uniform("uSpotColor");
       glUseProgram(p.program.Id());
       glUniform1i(p.texture, 0);
       glUniform1i(p.shadowMap, 1);
@@ -134,6 +138,7 @@ Renderer::Renderer(GlContext& context) : context_(context) {
 
 Renderer::~Renderer() {
   context_.MakeCurrent();
+  if (lastUnpresented_) glDeleteSync(lastUnpresented_);
   DestroyTarget(main_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -609,6 +614,19 @@ void Renderer::Render(Target& target, float uiScale) {
     const Vec3 ground = sky * 0.55f;
     const FogParams& f = params_.fog;
     const Vec4 fog(static_cast<float>(f.mode), f.density, f.start, f.end);
+    // Spot lights fade out with the sun's strength: none left in full daylight.
+    const float spotFade = 1.0f - Clamp01(params_.sun.intensity);
+    const int spotCount = spotFade > 0.0f ? std::clamp(params_.spotCount, 0, kMaxSpotLights) : 0;
+    Vec4 spotPosition[kMaxSpotLights], spotDirection[kMaxSpotLights];
+    Vec3 spotColor[kMaxSpotLights];
+    for (int i = 0; i < spotCount; ++i) {
+      const SpotLight& l = params_.spots[i];
+      const float len = glm::length(l.direction);
+      spotPosition[i] = Vec4(l.position, std::max(l.range, 1e-3f));
+      spotDirection[i] = Vec4(len > 1e-6f ? l.direction / len : Vec3(0, 0, 1),
+                              std::cos(glm::radians(std::clamp(l.angle, 1.0f, 89.0f))));
+      spotColor[i] = Vec3(l.color) * std::max(l.intensity, 0.0f) * spotFade;
+    }
     for (int variant = 0; variant < 4; ++variant) {
       SceneProgram& p = SceneVariant((variant & 1) != 0, (variant & 2) != 0);
       glUseProgram(p.program.Id());
@@ -622,6 +640,12 @@ void Renderer::Render(Target& target, float uiScale) {
       glUniform3fv(p.fogColor, 1, &f.color[0]);
       // Lamps glow fully in the dark and keep a third of it in full daylight.
       glUniform1f(p.emissionScale, 1.0f - 0.65f * Clamp01(params_.sun.intensity));
+      glUniform1i(p.spotCount, spotCount);
+      if (spotCount > 0) {
+        glUniform4fv(p.spotPosition, spotCount, &spotPosition[0][0]);
+        glUniform4fv(p.spotDirection, spotCount, &spotDirection[0][0]);
+        glUniform3fv(p.spotColor, spotCount, &spotColor[0][0]);
+      }
       if (shadowsOn_) {
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
         glUniform1f(p.shadowTexel, 0.5f / static_cast<float>(shadowSize_));
@@ -758,6 +782,17 @@ void Renderer::EndFrame(bool present) {
                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_.Swap();
+  } else {
+    // Nothing swaps an unpresented frame, and a swap is what paces a window's frames: without it
+    // llvmpipe keeps queueing frames (and every buffer each frame refills) while its threads fall
+    // behind, and the process grows frame after frame. So at most one frame waits: this one is
+    // handed over, and the one before it finished first.
+    if (lastUnpresented_) {
+      glClientWaitSync(lastUnpresented_, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+      glDeleteSync(lastUnpresented_);
+    }
+    lastUnpresented_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
   }
 }
 

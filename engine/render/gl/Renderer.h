@@ -129,7 +129,8 @@ class Renderer {
   struct SceneProgram {
     ShaderProgram program;
     GLint viewProj, cameraPos, toSun, sunColor, ambientSky, ambientGround, fog, fogColor,
-        shadowMatrix, shadowMap, shadowTexel, shadowBias, texture, emissionScale;
+        shadowMatrix, shadowMap, shadowTexel, shadowBias, texture, emissionScale, spotCount,
+        spotPosition, spotDirection, spotColor;
   };
 
   void Prepare();
@@ -189,6 +190,7 @@ class Renderer {
   bool shadowsOn_ = false;
   bool softwareMsaa_ = false;
   int windowDepth_ = -1;  // depth bits of the window's framebuffer; -1 until asked
+  GLsync lastUnpresented_ = nullptr;  // the end of the last frame that no swap paced
 
   std::vector<DrawItem> items_;
   std::vector<uint32_t> order_;

@@ -26,6 +26,10 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uFog;  // mode, density, start, end
 uniform float uEmissionScale;
+uniform int uSpotCount;
+uniform vec4 uSpotPosition[4];   // xyz, and the range in metres
+uniform vec4 uSpotDirection[4];  // unit xyz, and the cosine of the cone's half angle
+uniform vec3 uSpotColor[4];      // colour times strength
 
 out vec4 vColor;
 out vec3 vEmission;
@@ -53,6 +57,18 @@ void main() {
 
   vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vDirect = uSunColor * max(dot(n, uToSun), 0.0);
+  // Spot lights (headlights) add to the unshadowed light: the sun's map knows nothing of them.
+  for (int i = 0; i < uSpotCount; ++i) {
+    vec3 toLamp = uSpotPosition[i].xyz - world.xyz;
+    float d = max(length(toLamp), 1e-3);
+    vec3 l = toLamp / d;
+    float cone = smoothstep(uSpotDirection[i].w, mix(uSpotDirection[i].w, 1.0, 0.5), dot(-l, uSpotDirection[i].xyz));
+    // Per vertex, so a linear fall-off: long road segments still catch light at their far ends.
+    float fall = clamp(1.0 - d / uSpotPosition[i].w, 0.0, 1.0);
+    // A road lit from lamp height meets the light almost edge on; any face turned to the lamp
+    // takes it whole, or the lit road would vanish a few metres out.
+    vAmbient += uSpotColor[i] * (cone * fall * smoothstep(0.0, 0.1, dot(n, l)));
+  }
   vColor = aColor;
   vEmission = aEmission.rgb * uEmissionScale;
 
@@ -182,10 +198,9 @@ void main() {
   float lumaM = dot(rgbM, kLuma);
   float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
   float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-  if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) {
-    fragColor = vec4(rgbM, 1.0);
-    return;
-  }
+  // The target already holds the scene itself, so a flat pixel is left as it is. A discard, unlike
+  // a return, allows llvmpipe to skip the rest of the shader for a block whose pixels all leave.
+  if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) discard;
   vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
   float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
   float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);

@@ -4,6 +4,7 @@
 // (offscreen), where the menu's frame is captured. And the name typed on the keyboard.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/support/GameSession.h"
@@ -154,6 +155,32 @@ TEST(FrontendEndToEnd, TheSameRoadWithRealFramesAndTheMenuCaptured) {
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 5000u) << "a real frame, not an empty image";
   LeaveByTheBackKey(game);
+}
+
+// Resident memory of a live process, in MB (0 when it cannot be read).
+double RssMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Offscreen frames are never presented: the runner must still hand each one to the driver, or the
+// queued frames pile up while the driver's threads fall behind. Before that, on a busy machine, it
+// grew by a fifth over 300 frames after the warm-up; now it stays within 1 %.
+TEST(FrontendEndToEnd, RealFramesWithNoWindowKeepTheirMemoryFlat) {
+  testsupport::TempDir data;
+  // SDL's offscreen driver (EGL with no display server), as on a machine with no X server.
+  GameSession game(testsupport::GameProcess::AutomationArgs(data.path(), {"--seed", "1", "--render", "offscreen"}),
+                   {{"SDL_VIDEODRIVER", "offscreen"}});
+  game.Ok({{"op", "prefs.set"}, {"key", "FreeMode"}, {"int", 1}});
+  game.Ok({{"op", "load"}, {"scene", "GamePlay"}});
+  game.Ok({{"op", "step"}, {"frames", 60}});
+  const double warm = RssMb(game.process().pid());
+  ASSERT_GT(warm, 0.0);
+  game.Ok({{"op", "step"}, {"frames", 300}});
+  const double later = RssMb(game.process().pid());
+  EXPECT_LT(later / warm, 1.05) << warm << " MB after the warm-up, " << later << " MB 300 frames later";
 }
 
 }  // namespace

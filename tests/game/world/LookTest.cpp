@@ -272,4 +272,29 @@ TEST_F(PresetLooks, AtNightTheHeadlightBeamsLightTheRoadAhead) {
   EXPECT_GT(night.gain, day.gain * 1.5) << "and stands out far more than by day";
 }
 
+// The player's own view at night: the chase camera over the truck's back cannot see the strips
+// right ahead of the cab, but the headlights' spot lights reach the verges and whatever stands on
+// the road 20 m and more ahead. By day they add nothing.
+TEST_F(PresetLooks, AtNightTheChaseViewShowsWhatTheHeadlightsLightAhead) {
+  Open();
+  const std::string shell = "/Vehicles/PlainTruck/Body/Shell/";
+  // Pixels of the upper half of the frame (beyond the truck) that the spot lights change.
+  const auto lit = [&] {
+    const eng::gl::Image with = Still();
+    for (const char* o : {"HeadlightSpotL", "HeadlightSpotR"}) At(shell + o).SetActive(false);
+    const eng::gl::Image without = Still();
+    for (const char* o : {"HeadlightSpotL", "HeadlightSpotR"}) At(shell + o).SetActive(true);
+    return Changed(with, without, 0.0f, 1.0f, 0.0f, 0.5f);
+  };
+  EXPECT_EQ(lit(), 0) << "no spot light shows in the afternoon sun";
+  Presets().TimeLine(3);  // 20 h
+  Frame(30);
+  const int night = lit();
+  Still();
+  Keep("looks-headlights-chase.png");
+  // The upper half holds 28 800 pixels; the lights change about 12 % of it (3 520 at this seed),
+  // at least 4 %.
+  EXPECT_GT(night, 1152) << "the lit verges and the gate ahead";
+}
+
 }  // namespace

@@ -120,11 +120,16 @@ def vehicle_physics(mass, length):
 
 def headlight_beams(half):
     """A glowing strip of light on the road ahead of each headlight: planes 8 m long, tilted down
-    from lamp height to the ground (blended, so they cast no shadow)."""
+    from lamp height to the ground (blended, so they cast no shadow). The lamps' own spot lights
+    carry the light further: the chase camera behind the cab sees the road only from about 20 m
+    ahead, beyond the strips."""
     beams = []
     for side, x in (("L", -0.75), ("R", 0.75)):
         beams.append(obj(f"HeadlightBeam{side}", [mesh("plane", (1.6, 1, 8), "HeadlightBeam")],
                          pos=(x, 0.6, half + 4.2), rot=(6, 0, 0)))
+        beams.append(obj(f"HeadlightSpot{side}",
+                         [comp("Light", type="Spot", color=[1.0, 0.95, 0.8, 1], intensity=1.2, range=60, spotAngle=40)],
+                         pos=(x, 0.9, half + 0.1), rot=(4, 0, 0)))
     return beams
 
 
