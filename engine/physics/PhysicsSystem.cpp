@@ -119,6 +119,19 @@ struct PhysicsSystem::Impl {
   std::unordered_map<const Component*, BodyRec*> recOf;
   std::vector<BodyRec*> byIndex;  // world slot (index1) -> record; the full id is compared on use
   std::unordered_set<uint64_t> warned;
+  // A rigid body's body and the triggers riding on it share a world group: they never pair.
+  std::unordered_map<const Rigidbody*, int> groupOf;
+  int lastGroup = 0;
+
+  int GroupOf(const Rigidbody* rb) {
+    if (!rb) return 0;
+    auto [it, fresh] = groupOf.try_emplace(rb, 0);
+    if (fresh) {
+      lastGroup = lastGroup == std::numeric_limits<int>::max() ? 1 : lastGroup + 1;
+      it->second = lastGroup;
+    }
+    return it->second;
+  }
 
   struct Pending {
     std::optional<Vec3> position;
@@ -336,6 +349,7 @@ struct PhysicsSystem::Impl {
     BodyDef def;
     def.position = ap;
     def.rotation = aq;
+    if (rec.kind != BodyRec::Kind::Static) def.group = GroupOf(rec.rb);
     if (kids.empty()) {
       // A rigid body with no solid shape still moves; it touches nothing and no ray meets it.
       rec.ghost = true;
@@ -952,6 +966,7 @@ void PhysicsSystem::Remove(Rigidbody& b) {
     if (r->rb == &b) r->rb = nullptr;
   impl_->recOf.erase(&b);
   impl_->pending.erase(&b);
+  impl_->groupOf.erase(&b);
   // A body that comes back starts at rest.
   b.velocity_ = Vec3(0.0f);
   b.angularVelocity_ = Vec3(0.0f);

@@ -10,9 +10,27 @@ void WheelColliderSync::Start() {
 void WheelColliderSync::Update() {
   if (!TyreWheelCollider || !TyreWheelColliderObject) return;
   const float degreesPerSecond = TyreWheelCollider->rpm() / 60 * 360;
-  transform().Rotate(eng::Vec3(eng::Time::deltaTime() * degreesPerSecond, 0, 0));
+  eng::Transform& self = transform();
+  self.Rotate(eng::Vec3(eng::Time::deltaTime() * degreesPerSecond, 0, 0));
   const eng::Transform& hanger = TyreWheelColliderObject->transform();
-  transform().SetPosition(hanger.GetPosition() - hanger.Up() * TyreWheelCollider->suspensionTravel());
+  const float travel = TyreWheelCollider->suspensionTravel();
+  if (self.parent() == &hanger) {
+    // Hung straight from the wheel node under uniform scales, the point `travel` metres down the
+    // node's up axis is a fixed offset in the node's own frame: no world matrices to bring up to
+    // date for a vehicle that moved this step.
+    float scale = 1.0f;
+    bool uniform = true;
+    for (const eng::Transform* t = &hanger; t && uniform; t = t->parent()) {
+      const eng::Vec3& s = t->localScale();
+      uniform = s.x == s.y && s.y == s.z && s.x != 0.0f;
+      scale *= s.x;
+    }
+    if (uniform) {
+      self.SetLocalPosition(eng::Vec3(0.0f, -travel / scale, 0.0f));
+      return;
+    }
+  }
+  self.SetPosition(hanger.GetPosition() - hanger.Up() * travel);
 }
 
 void WheelColliderSync::reflect(eng::Registry& r) {

@@ -33,15 +33,19 @@ int LayerBit(uint32_t layer) { return int(1u << layer); }
 // which is enough to make a car hover; the GJK cast is exact.
 constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
-// Layers and masks must agree both ways; among non-dynamic bodies only a trigger meeting a
-// kinematic body is worth a pair (static-static and kinematic-static never touch anything).
+// Layers and masks must agree both ways; bodies of one group (BodyDef::group, in the third user
+// index) never pair; among non-dynamic bodies only a trigger meeting a kinematic body is worth a
+// pair (static-static and kinematic-static never touch anything).
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    int f0 = static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-    int f1 = static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (const int g = o0->getUserIndex3(); g > 0 && g == o1->getUserIndex3()) return false;
+    int f0 = o0->getUserIndex2();
+    int f1 = o1->getUserIndex2();
     if ((f0 | f1) & kFlagDynamic) return true;
     return ((f0 & kFlagTrigger) && (f1 & kFlagKinematic)) || ((f1 & kFlagTrigger) && (f0 & kFlagKinematic));
   }
@@ -509,6 +513,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   Body& b = *body;
   auto [index, generation] = impl_->bodies.Add(std::move(body));
   b.rb->setUserIndex(int(index));
+  b.rb->setUserIndex3(def.group);
   impl_->Configure(b);
   impl_->AddToWorld(b);
   if (b.type == BodyType::Dynamic) {
