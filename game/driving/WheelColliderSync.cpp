@@ -8,12 +8,16 @@ void WheelColliderSync::Start() {
 }
 
 void WheelColliderSync::Update() {
-  if (!TyreWheelCollider || !TyreWheelColliderObject) return;
-  const float degreesPerSecond = TyreWheelCollider->rpm() / 60 * 360;
+  eng::WheelCollider* wheel = TyreWheelCollider.get();
+  eng::GameObject* node = TyreWheelColliderObject.get();
+  if (!wheel || !node) return;
+  const float degreesPerSecond = wheel->rpm() / 60 * 360;
   eng::Transform& self = transform();
-  self.Rotate(eng::Vec3(eng::Time::deltaTime() * degreesPerSecond, 0, 0));
-  const eng::Transform& hanger = TyreWheelColliderObject->transform();
-  const float travel = TyreWheelCollider->suspensionTravel();
+  // A turn about the model's own x axis: the same quaternion the Euler form gives, one sine.
+  self.SetLocalRotation(self.localRotation() *
+                        glm::angleAxis(glm::radians(eng::Time::deltaTime() * degreesPerSecond), eng::Vec3(1, 0, 0)));
+  const eng::Transform& hanger = node->transform();
+  const float travel = wheel->suspensionTravel();
   if (self.parent() == &hanger) {
     // Hung straight from the wheel node under uniform scales, the point `travel` metres down the
     // node's up axis is a fixed offset in the node's own frame: no world matrices to bring up to
