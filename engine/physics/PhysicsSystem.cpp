@@ -682,12 +682,12 @@ struct PhysicsSystem::Impl {
       if (!rec.vehicle) continue;
       for (int i = 0; i < int(rec.wheels.size()); ++i) {
         WheelCollider& w = *rec.wheels[i];
-        const WheelState s = world.GetWheelState(rec.vehicle, i);
+        // The wheel's pose is placed when it is read (GetWorldPose): most steps nobody does.
+        const WheelState s = world.GetWheelState(rec.vehicle, i, false);
         w.rpm_ = s.rpm;
         w.suspensionTravel_ = s.suspensionLength;
         w.grounded_ = s.grounded;
-        w.position_ = s.position;
-        w.rotation_ = s.rotation;
+        w.poseRead_ = false;
         w.groundPoint_ = s.contactPoint;
         const BodyRec* ground = RecOf(s.ground);
         w.ground_ = ground ? Pick(*ground, s.contactPoint) : nullptr;
@@ -1015,6 +1015,17 @@ Vec3 PhysicsSystem::PointVelocity(const Rigidbody& b, const Vec3& point) const {
   const BodyRec* rec = impl_->RecOf(b);
   if (!rec || !rec->id) return b.velocity_;
   return world_->GetPointVelocity(rec->id, point);
+}
+
+bool PhysicsSystem::WheelPose(const WheelCollider& w, Vec3& position, Quat& rotation) const {
+  const BodyRec* rec = impl_->RecOf(w);
+  if (!rec || !rec->vehicle) return false;
+  const auto it = std::find(rec->wheels.begin(), rec->wheels.end(), &w);
+  if (it == rec->wheels.end()) return false;
+  const WheelState s = world_->GetWheelState(rec->vehicle, int(it - rec->wheels.begin()));
+  position = s.position;
+  rotation = s.rotation;
+  return true;
 }
 
 bool PhysicsSystem::IsSleeping(const Rigidbody& b) const {

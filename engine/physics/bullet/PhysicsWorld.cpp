@@ -924,17 +924,20 @@ void PhysicsWorld::SetWheelSteerAngle(VehicleId id, int wheel, float degrees) {
   v->vehicle->setSteeringValue(degrees * kDegToRad, wheel);
 }
 
-WheelState PhysicsWorld::GetWheelState(VehicleId id, int wheel) const {
+WheelState PhysicsWorld::GetWheelState(VehicleId id, int wheel, bool pose) const {
   WheelState s;
   Vehicle* v = impl_->Get(id);
   if (!v || wheel < 0 || wheel >= int(v->wheels.size())) return s;
   const WheelRuntime& rt = v->wheels[wheel];
-  // Places the wheel on the chassis as it is now (after a teleport too).
-  v->vehicle->updateWheelTransform(wheel, false);
   const btWheelInfo& info = v->vehicle->getWheelInfo(wheel);
+  if (pose) {
+    // Places the wheel on the chassis as it is now (after a teleport too). The next step places
+    // every wheel again before its rays, so leaving this out changes nothing the step sees.
+    v->vehicle->updateWheelTransform(wheel, false);
+    s.position = ToEng(info.m_worldTransform.getOrigin());
+    s.rotation = ToEng(info.m_worldTransform.getRotation());
+  }
   s.rpm = rt.rpm;
-  s.position = ToEng(info.m_worldTransform.getOrigin());
-  s.rotation = ToEng(info.m_worldTransform.getRotation());
   s.steerAngle = info.m_steering / kDegToRad;
   s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
   s.compression = info.getSuspensionRestLength() - s.suspensionLength;
