@@ -273,6 +273,7 @@ struct PhysicsWorld::Impl {
     if (!dynamic) {
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
+      b.prevLinear = b.prevAngular = btVector3(0, 0, 0);
     }
     ConfigureActivation(b);
     int userFlags = b.type == BodyType::Dynamic     ? kFlagDynamic
@@ -328,6 +329,10 @@ struct PhysicsWorld::Impl {
         rb.setWorldTransform(b->target);
         b->hasTarget = false;
       }
+      // A static body's velocities are held at zero (Configure clears the saved ones too), so its
+      // velocity before the step is zero wherever it stands: most of the world is static, and its
+      // Bullet bodies are left untouched here.
+      if (b->type == BodyType::Static) continue;
       b->prevLinear = rb.getLinearVelocity();
       b->prevAngular = rb.getAngularVelocity();
       b->prevCenter = rb.getCenterOfMassPosition();
