@@ -77,7 +77,6 @@ struct PhysicsSystem::BodyRec {
   uint64_t key = 0;
   uint64_t wheelKey = 0;
   uint64_t relativeKey = 0;  // Main: where the colliders and wheels sit under the body, as last keyed
-  uint64_t layerKey = 0;     // the objects' layers, as last keyed (a public field of the object)
   uint64_t version = kUnsynced;  // the anchor Transform's version as last pushed or written
   Vec3 scale{1.0f};              // the anchor's lossy scale when built
   bool kinematic = false;
@@ -119,6 +118,19 @@ struct PhysicsSystem::Impl {
   std::unordered_map<const Component*, BodyRec*> recOf;
   std::vector<BodyRec*> byIndex;  // world slot (index1) -> record; the full id is compared on use
   std::unordered_set<uint64_t> warned;
+  // A rigid body's body and the triggers riding on it share a world group: they never pair.
+  std::unordered_map<const Rigidbody*, int> groupOf;
+  int lastGroup = 0;
+
+  int GroupOf(const Rigidbody* rb) {
+    if (!rb) return 0;
+    auto [it, fresh] = groupOf.try_emplace(rb, 0);
+    if (fresh) {
+      lastGroup = lastGroup == std::numeric_limits<int>::max() ? 1 : lastGroup + 1;
+      it->second = lastGroup;
+    }
+    return it->second;
+  }
 
   struct Pending {
     std::optional<Vec3> position;
@@ -217,13 +229,6 @@ struct PhysicsSystem::Impl {
   // What moves a Main body's colliders or wheels relative to it: the versions between them and the
   // body. Integer sums up the parent chain, so a body moving as a whole (every step) costs no
   // refresh of its children's world poses.
-  // GameObject::layer is written directly; comparing the few layers a body is made of is a handful
-  // of loads.
-  static uint64_t LayerKeyOf(const BodyRec& rec) {
-    uint64_t h = rec.rb ? LayerOf(rec.rb->gameObject()) : 0;
-    for (const Collider* c : rec.colliders) h = h * 33 + (c ? LayerOf(c->gameObject()) + 1 : 0);
-    return h;
-  }
 
   static uint64_t RelativeKeyOf(const BodyRec& rec) {
     uint64_t h = kHashSeed;
@@ -239,14 +244,17 @@ struct PhysicsSystem::Impl {
     // every body; otherwise only what moved relative to a body is looked at.
     const bool fieldsWritten = fieldWrites != fieldWritesChecked;
     fieldWritesChecked = fieldWrites;
+    // GameObject::layer is written directly: the layers the bodies were made with are compared in
+    // one pass over their addresses, whose loads the processor can overlap.
+    for (size_t i = 0; i < layerAt.size(); ++i)
+      if (*layerAt[i] != layerWas[i]) return true;
     for (const auto& r : recs) {
       const BodyRec& rec = *r;
       if (fieldsWritten) {
         if (!rec.Complete()) return true;
         if (KeyOf(rec.kind, rec.rb, rec.colliders) != rec.key) return true;
         if (rec.kind == BodyRec::Kind::Main && WheelKey(rec.rb, rec.wheels) != rec.wheelKey) return true;
-      } else if (LayerKeyOf(rec) != rec.layerKey ||
-                 (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey)) {
+      } else if (rec.kind == BodyRec::Kind::Main && RelativeKeyOf(rec) != rec.relativeKey) {
         return true;
       }
       if (rec.kind != BodyRec::Kind::Main && !rec.moved) continue;
@@ -328,7 +336,6 @@ struct PhysicsSystem::Impl {
 
     rec.key = KeyOf(rec.kind, rec.rb, rec.colliders);
     if (main) rec.relativeKey = RelativeKeyOf(rec);
-    rec.layerKey = LayerKeyOf(rec);
     rec.version = anchor.version();
     rec.scale = anchor.GetLossyScale();
     if (kids.empty() && !main) return;
@@ -336,6 +343,7 @@ struct PhysicsSystem::Impl {
     BodyDef def;
     def.position = ap;
     def.rotation = aq;
+    if (rec.kind != BodyRec::Kind::Static) def.group = GroupOf(rec.rb);
     if (kids.empty()) {
       // A rigid body with no solid shape still moves; it touches nothing and no ray meets it.
       rec.ghost = true;
@@ -501,6 +509,10 @@ struct PhysicsSystem::Impl {
   std::vector<uint32_t> anchoredRecs;
   std::vector<uint32_t> mainRecs;
   std::vector<Ref<Transform>> watched;  // the anchors in recsAt, watched for moves
+  // The layer of every object a body was made from (its rigid body's and its colliders'), and its
+  // value then. Rebuilt with the records: any removal sets `dirty` first, so none dangles when read.
+  std::vector<const int*> layerAt;
+  std::vector<int> layerWas;
 
   void Reindex() {
     recOf.clear();
@@ -526,6 +538,14 @@ struct PhysicsSystem::Impl {
       watched.emplace_back(*anchors[k].first);
       k = end;
     }
+    layerAt.clear();
+    for (auto& r : recs) {
+      if (r->rb) layerAt.push_back(&r->rb->gameObject().layer);
+      for (const Collider* c : r->colliders)
+        if (c) layerAt.push_back(&c->gameObject().layer);
+    }
+    layerWas.resize(layerAt.size());
+    for (size_t i = 0; i < layerAt.size(); ++i) layerWas[i] = *layerAt[i];
     for (auto& r : recs) {
       BodyRec* rec = r.get();
       if (rec->kind == BodyRec::Kind::Main) recOf[rec->rb] = rec;
@@ -668,12 +688,12 @@ struct PhysicsSystem::Impl {
       if (!rec.vehicle) continue;
       for (int i = 0; i < int(rec.wheels.size()); ++i) {
         WheelCollider& w = *rec.wheels[i];
-        const WheelState s = world.GetWheelState(rec.vehicle, i);
+        // The wheel's pose is placed when it is read (GetWorldPose): most steps nobody does.
+        const WheelState s = world.GetWheelState(rec.vehicle, i, false);
         w.rpm_ = s.rpm;
         w.suspensionTravel_ = s.suspensionLength;
         w.grounded_ = s.grounded;
-        w.position_ = s.position;
-        w.rotation_ = s.rotation;
+        w.poseRead_ = false;
         w.groundPoint_ = s.contactPoint;
         const BodyRec* ground = RecOf(s.ground);
         w.ground_ = ground ? Pick(*ground, s.contactPoint) : nullptr;
@@ -952,6 +972,7 @@ void PhysicsSystem::Remove(Rigidbody& b) {
     if (r->rb == &b) r->rb = nullptr;
   impl_->recOf.erase(&b);
   impl_->pending.erase(&b);
+  impl_->groupOf.erase(&b);
   // A body that comes back starts at rest.
   b.velocity_ = Vec3(0.0f);
   b.angularVelocity_ = Vec3(0.0f);
@@ -1000,6 +1021,17 @@ Vec3 PhysicsSystem::PointVelocity(const Rigidbody& b, const Vec3& point) const {
   const BodyRec* rec = impl_->RecOf(b);
   if (!rec || !rec->id) return b.velocity_;
   return world_->GetPointVelocity(rec->id, point);
+}
+
+bool PhysicsSystem::WheelPose(const WheelCollider& w, Vec3& position, Quat& rotation) const {
+  const BodyRec* rec = impl_->RecOf(w);
+  if (!rec || !rec->vehicle) return false;
+  const auto it = std::find(rec->wheels.begin(), rec->wheels.end(), &w);
+  if (it == rec->wheels.end()) return false;
+  const WheelState s = world_->GetWheelState(rec->vehicle, int(it - rec->wheels.begin()));
+  position = s.position;
+  rotation = s.rotation;
+  return true;
 }
 
 bool PhysicsSystem::IsSleeping(const Rigidbody& b) const {

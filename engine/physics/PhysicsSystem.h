@@ -79,6 +79,8 @@ class PhysicsSystem final : public System {
   Vec3 VelocityOf(const Rigidbody& b, bool angular) const;
   Vec3 PointVelocity(const Rigidbody& b, const Vec3& point) const;
   bool IsSleeping(const Rigidbody& b) const;
+  /// Where a wheel on a vehicle stands on its chassis now; false when it is on none.
+  bool WheelPose(const WheelCollider& w, Vec3& position, Quat& rotation) const;
 
  private:
   struct BodyRec;

@@ -11,6 +11,10 @@ Collider* WheelCollider::groundCollider() const { return grounded_ ? ground_.get
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   if (attached_) {
+    if (!poseRead_) {
+      const PhysicsSystem* s = PhysicsSystem::Current();
+      poseRead_ = s && s->WheelPose(*this, position_, rotation_);
+    }
     position = position_;
     rotation = rotation_;
     return;

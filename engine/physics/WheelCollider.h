@@ -55,8 +55,10 @@ class WheelCollider final : public Component {
   float suspensionTravel_ = 0.0f;
   bool grounded_ = false;
   bool attached_ = false;
-  Vec3 position_{0.0f};
-  Quat rotation_{1, 0, 0, 0};
+  // The pose as last read since the step; taken from the vehicle on the first read after it.
+  mutable bool poseRead_ = false;
+  mutable Vec3 position_{0.0f};
+  mutable Quat rotation_{1, 0, 0, 0};
   Vec3 groundPoint_{0.0f};
   Ref<Collider> ground_;
 };

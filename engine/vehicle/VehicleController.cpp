@@ -239,7 +239,7 @@ void VehicleController::ApplyDrive(float v) {
   int driven = 0;
   for (const Ref<WheelCollider>& r : wheels_) {
     const WheelCollider* w = r.get();
-    const bool f = w && body.InverseTransformPoint(w->transform().GetPosition()).z > 0.0f;
+    const bool f = w && IsFront(front.size(), *w, body);
     front.push_back(f);
     driven += w && IsDriven(tuning, f);
   }
@@ -256,6 +256,17 @@ void VehicleController::ApplyDrive(float v) {
     w->brakeTorque = wheelBrake;
     w->steerAngle = front[i] ? steer : 0.0f;
   }
+}
+
+bool VehicleController::IsFront(size_t index, const WheelCollider& wheel, const Transform& body) {
+  if (placements_.size() < wheels_.size()) placements_.resize(wheels_.size());
+  Placement& p = placements_[index];
+  const Transform& t = wheel.transform();
+  const bool under = t.IsChildOf(body);
+  const uint64_t versions = under ? t.VersionBelow(body) : 0;
+  if (!under || p.wheel != t.id() || p.body != body.id() || p.versions != versions)
+    p = {under ? t.id() : 0, body.id(), versions, body.InverseTransformPoint(t.GetPosition()).z > 0.0f};
+  return p.front;
 }
 
 void VehicleController::FixedUpdate() {

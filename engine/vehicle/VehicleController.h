@@ -111,6 +111,16 @@ class VehicleController final : public Behaviour {
 
   Ref<Rigidbody> body_;
   std::vector<Ref<WheelCollider>> wheels_;
+  // Whether each wheel sits ahead of the body's centre, kept while nothing between the wheel and
+  // the body moves (the versions below the body) and the wheel stays under it.
+  struct Placement {
+    uint64_t wheel = 0;  // object ids: a freed transform's address may come back
+    uint64_t body = 0;
+    uint64_t versions = 0;
+    bool front = false;
+  };
+  std::vector<Placement> placements_;
+  bool IsFront(size_t index, const WheelCollider& wheel, const Transform& body);
   Ref<Component> source_;        // the input source: by interface or by field names
   bool sourceByInterface_ = false;
   float steerInput_ = 0.0f;

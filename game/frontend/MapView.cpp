@@ -40,14 +40,21 @@ void MapView::LateUpdate() {
       vehicleMarker->transform().SetLocalEulerAngles({0, 0, -vehicle->transform().GetEulerAngles().y});
     }
   }
-  for (size_t k = 0; k < targetMarkers.size(); ++k) {
+  if (liveTargets_ != targets || liveMarkers_ != targetMarkers) {
+    liveTargets_ = targets;
+    liveMarkers_ = targetMarkers;
+    live_.resize(targetMarkers.size());
+    for (size_t k = 0; k < live_.size(); ++k) live_[k] = k;
+  }
+  std::erase_if(live_, [&](size_t k) {
     eng::RectTransform* marker = targetMarkers[k].get();
-    if (!marker) continue;
+    if (!marker) return true;
     eng::GameObject* target = k < targets.size() ? targets[k].get() : nullptr;
     const bool on = target && target->activeInHierarchy();
     marker->gameObject().SetActive(on);
     if (on) marker->SetAnchoredPosition(ToMap(target->transform().GetPosition(), centre));
-  }
+    return target == nullptr;
+  });
 }
 
 void MapView::reflect(eng::Registry& r) {

@@ -25,4 +25,11 @@ class MapView : public eng::Behaviour {
   eng::Vec2 ToMap(const eng::Vec3& world, const eng::Vec3& centre) const;
 
   static void reflect(eng::Registry& r);
+
+ private:
+  // Markers whose target may still show. A target or marker once destroyed never comes back, so
+  // its marker is hidden once and left out after; the lists are taken again when they are written.
+  std::vector<size_t> live_;
+  std::vector<eng::Ref<eng::GameObject>> liveTargets_;
+  std::vector<eng::Ref<eng::RectTransform>> liveMarkers_;
 };

@@ -95,6 +95,9 @@ struct BodyDef {
   uint32_t mask = 0xffffffffu;  // layers this body touches; both sides must agree
   bool isTrigger = false;       // reports overlaps, never pushes or is pushed
   bool canSleep = true;
+  // Bodies that share a group above zero never make a pair: the parts of one vehicle (its chassis
+  // and the trigger volumes riding on it) overlap all the time and have nothing to report.
+  int group = 0;
   uint64_t userData = 0;
 };
 

@@ -33,15 +33,19 @@ int LayerBit(uint32_t layer) { return int(1u << layer); }
 // which is enough to make a car hover; the GJK cast is exact.
 constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
-// Layers and masks must agree both ways; among non-dynamic bodies only a trigger meeting a
-// kinematic body is worth a pair (static-static and kinematic-static never touch anything).
+// Layers and masks must agree both ways; bodies of one group (BodyDef::group, in the third user
+// index) never pair; among non-dynamic bodies only a trigger meeting a kinematic body is worth a
+// pair (static-static and kinematic-static never touch anything).
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    int f0 = static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-    int f1 = static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (const int g = o0->getUserIndex3(); g > 0 && g == o1->getUserIndex3()) return false;
+    int f0 = o0->getUserIndex2();
+    int f1 = o1->getUserIndex2();
     if ((f0 | f1) & kFlagDynamic) return true;
     return ((f0 & kFlagTrigger) && (f1 & kFlagKinematic)) || ((f1 & kFlagTrigger) && (f0 & kFlagKinematic));
   }
@@ -269,6 +273,7 @@ struct PhysicsWorld::Impl {
     if (!dynamic) {
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
+      b.prevLinear = b.prevAngular = btVector3(0, 0, 0);
     }
     ConfigureActivation(b);
     int userFlags = b.type == BodyType::Dynamic     ? kFlagDynamic
@@ -324,6 +329,10 @@ struct PhysicsWorld::Impl {
         rb.setWorldTransform(b->target);
         b->hasTarget = false;
       }
+      // A static body's velocities are held at zero (Configure clears the saved ones too), so its
+      // velocity before the step is zero wherever it stands: most of the world is static, and its
+      // Bullet bodies are left untouched here.
+      if (b->type == BodyType::Static) continue;
       b->prevLinear = rb.getLinearVelocity();
       b->prevAngular = rb.getAngularVelocity();
       b->prevCenter = rb.getCenterOfMassPosition();
@@ -509,6 +518,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   Body& b = *body;
   auto [index, generation] = impl_->bodies.Add(std::move(body));
   b.rb->setUserIndex(int(index));
+  b.rb->setUserIndex3(def.group);
   impl_->Configure(b);
   impl_->AddToWorld(b);
   if (b.type == BodyType::Dynamic) {
@@ -919,17 +929,20 @@ void PhysicsWorld::SetWheelSteerAngle(VehicleId id, int wheel, float degrees) {
   v->vehicle->setSteeringValue(degrees * kDegToRad, wheel);
 }
 
-WheelState PhysicsWorld::GetWheelState(VehicleId id, int wheel) const {
+WheelState PhysicsWorld::GetWheelState(VehicleId id, int wheel, bool pose) const {
   WheelState s;
   Vehicle* v = impl_->Get(id);
   if (!v || wheel < 0 || wheel >= int(v->wheels.size())) return s;
   const WheelRuntime& rt = v->wheels[wheel];
-  // Places the wheel on the chassis as it is now (after a teleport too).
-  v->vehicle->updateWheelTransform(wheel, false);
   const btWheelInfo& info = v->vehicle->getWheelInfo(wheel);
+  if (pose) {
+    // Places the wheel on the chassis as it is now (after a teleport too). The next step places
+    // every wheel again before its rays, so leaving this out changes nothing the step sees.
+    v->vehicle->updateWheelTransform(wheel, false);
+    s.position = ToEng(info.m_worldTransform.getOrigin());
+    s.rotation = ToEng(info.m_worldTransform.getRotation());
+  }
   s.rpm = rt.rpm;
-  s.position = ToEng(info.m_worldTransform.getOrigin());
-  s.rotation = ToEng(info.m_worldTransform.getRotation());
   s.steerAngle = info.m_steering / kDegToRad;
   s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
   s.compression = info.getSuspensionRestLength() - s.suspensionLength;

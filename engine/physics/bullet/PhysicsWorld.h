@@ -97,7 +97,9 @@ class PhysicsWorld {
   void SetWheelBrakeTorque(VehicleId id, int wheel, float torque);
   /// Steer angle in degrees; positive turns right.
   void SetWheelSteerAngle(VehicleId id, int wheel, float degrees);
-  WheelState GetWheelState(VehicleId id, int wheel) const;
+  /// With `pose` false the wheel's position and rotation are left out (zero): placing the wheel
+  /// on the chassis is the costly part of a reading.
+  WheelState GetWheelState(VehicleId id, int wheel, bool pose = true) const;
   /// Chassis speed along its forward (+Z) axis in m/s; negative when backing up.
   float GetForwardSpeed(VehicleId id) const;
 

@@ -294,4 +294,15 @@ TEST_F(PhysicsScene, AColliderIsRebuiltWhenItsFieldsAreWrittenOrItMovesUnderItsB
   box.layer = 5;
   EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
   EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 5));
+
+  // The same for a rigid body's own collider, after some steps with nothing changed.
+  GameObject& moving = GameObject::Create("Moving");
+  moving.transform().SetPosition({20, 0, 0});
+  moving.AddComponent<Rigidbody>().isKinematic = true;
+  moving.AddComponent<BoxCollider>();
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  moving.layer = 5;
+  EXPECT_FALSE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10.0f, notLayer5));
+  EXPECT_TRUE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10.0f, 1 << 5));
 }

@@ -33,6 +33,28 @@ TEST(PhysicsBodies, FallingBoxLandsOnTheGroundOnceAndRests) {
   EXPECT_LT(std::fabs(land.event.point.y), 0.1f);
 }
 
+// A body made static stops: what lands on it meets it at rest, not at the speed it had.
+TEST(PhysicsBodies, ABodyTurnedStaticMeetsWhatLandsOnItAtRest) {
+  PhysicsWorld world;
+  BodyDef slab = DynamicBox({0, 0, 0}, {2, 0.25f, 2});
+  slab.gravity = false;
+  slab.linearVelocity = {6, 0, 0};
+  BodyId platform = world.CreateBody(slab);
+  StepFor(world, 30);
+  world.SetType(platform, BodyType::Static);
+  const Vec3 top = world.GetPose(platform).position + Vec3(0, 0.25f, 0);
+  BodyId box = world.CreateBody(DynamicBox(top + Vec3(0, 1.7f, 0)));  // 1.2 m of free fall
+
+  auto events = StepFor(world, 60);
+  ASSERT_GE(Count(events, ContactEventType::CollisionEnter), 1);
+  const ContactEvent& land = events.front().event;
+  ASSERT_TRUE((land.a == platform && land.b == box) || (land.a == box && land.b == platform));
+  // 1.2 m of fall: 4.85 m/s straight down, nothing sideways.
+  EXPECT_NEAR(glm::length(land.relativeVelocity), 4.85f, 0.4f);
+  EXPECT_NEAR(land.relativeVelocity.x, 0.0f, 0.05f);
+  EXPECT_EQ(world.GetLinearVelocity(platform), Vec3(0.0f));
+}
+
 TEST(PhysicsBodies, WithoutGravityABodyFloatsUntilGravityIsSwitchedOn) {
   PhysicsWorld world;
   BodyDef def = DynamicBox({0, 5, 0});

@@ -160,6 +160,38 @@ TEST(PhysicsContacts, KinematicBodyEntersAStaticTriggerButNotTheStaticGround) {
   EXPECT_EQ(events[0].event.b, mover);
 }
 
+// A trigger riding inside a chassis of its own group reports nothing and does not stop it meeting
+// other bodies; the same trigger in no group, or in another one, does report the chassis.
+TEST(PhysicsContacts, BodiesOfOneGroupNeverPair) {
+  struct Case {
+    int chassisGroup, triggerGroup;
+    bool paired;
+  };
+  for (const Case& c : {Case{7, 7, false}, Case{0, 0, true}, Case{7, 8, true}, Case{0, 7, true}}) {
+    SCOPED_TRACE(testing::Message() << "groups " << c.chassisGroup << "/" << c.triggerGroup);
+    PhysicsWorld world;
+    BodyId ground = world.CreateBody(Ground());
+    BodyDef chassis = DynamicBox({0, 0.5f, 0});
+    chassis.group = c.chassisGroup;
+    BodyId truck = world.CreateBody(chassis);
+    BodyDef box = TriggerBox({0, 0.5f, 0}, Vec3(0.6f));
+    box.type = BodyType::Dynamic;
+    box.gravity = false;
+    box.group = c.triggerGroup;
+    BodyId rider = world.CreateBody(box);
+
+    auto events = StepFor(world, 10);
+    auto has = [&](BodyId a, BodyId b, ContactEventType type) {
+      return std::any_of(events.begin(), events.end(), [&](const StepEvent& e) {
+        return e.event.type == type && ((e.event.a == a && e.event.b == b) || (e.event.a == b && e.event.b == a));
+      });
+    };
+    EXPECT_EQ(has(truck, rider, ContactEventType::TriggerEnter), c.paired);
+    EXPECT_TRUE(has(ground, truck, ContactEventType::CollisionEnter)) << "the group keeps out only its own bodies";
+    EXPECT_TRUE(has(ground, rider, ContactEventType::TriggerEnter));
+  }
+}
+
 class RayCasts : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,4 +1,5 @@
 // The vehicle controller as the game relies on it: its input modes' numbers, the gearbox, the reset.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -94,6 +95,39 @@ TEST_F(ButtonMode, SteeringHandbrakeAndBoostFollowTheirPedals) {
     Frames(1);
     EXPECT_FLOAT_EQ(car->boostInput(), expected) << value;
   }
+}
+
+// The wheels ahead of the body's centre steer, wherever the body turns; a wheel moved behind it
+// on the body stops steering at the next step.
+TEST_F(ButtonMode, TheWheelsAheadOfTheBodySteerAndAWheelMovedBehindStops) {
+  rightPedal->value = 1.0f;
+  auto steered = [&] {
+    std::vector<bool> out;
+    for (const auto& w : car->wheels()) out.push_back(w->steerAngle != 0.0f);
+    return out;
+  };
+  auto ahead = [&] {
+    std::vector<bool> out;
+    for (const auto& w : car->wheels()) out.push_back(w->transform().localPosition().z > 0.0f);
+    return out;
+  };
+  Frames(3);
+  ASSERT_EQ(car->wheels().size(), 4u);
+  const std::vector<bool> front = ahead();
+  ASSERT_EQ(std::count(front.begin(), front.end(), true), 2);
+  EXPECT_EQ(steered(), front);
+
+  car->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
+  Frames(3);
+  EXPECT_EQ(steered(), front) << "the body turned round: still its own front wheels";
+
+  Transform& moved = car->wheels()[0]->transform();
+  ASSERT_TRUE(front[0]);
+  const Vec3 at = moved.localPosition();
+  moved.SetLocalPosition({at.x, at.y, -at.z});
+  Frames(3);
+  EXPECT_EQ(steered(), ahead());
+  EXPECT_FALSE(steered()[0]);
 }
 
 TEST_F(ButtonMode, APedalThatThrowsReadsAsReleasedWithAnErrorLineAndDrivingGoesOn) {

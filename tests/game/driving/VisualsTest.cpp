@@ -31,16 +31,19 @@ using WheelVisuals = DrivingTest;
 TEST_F(WheelVisuals, WheelModelsFollowTheirWheelCollidersAtRestAndRolling) {
   Ground();
   Vehicle v = MakeVehicle("Truck", {0, 0.9f, 0}, false);
+  // Models beside the wheel nodes (under the body) and, as the game's vehicles hang them, under
+  // the wheel nodes themselves: both land on the same spot.
   std::vector<GameObject*> models;
-  for (GameObject* wheel : v.wheels) {
-    GameObject& model = GameObject::Create(wheel->name + "Model", &v.root->transform());
-    model.AddComponent<WheelColliderSync>().TyreWheelColliderObject = wheel;
-    models.push_back(&model);
-  }
+  for (bool underWheel : {false, true})
+    for (GameObject* wheel : v.wheels) {
+      GameObject& model = GameObject::Create(wheel->name + "Model", underWheel ? &wheel->transform() : &v.root->transform());
+      model.AddComponent<WheelColliderSync>().TyreWheelColliderObject = wheel;
+      models.push_back(&model);
+    }
   auto checkPlaced = [&](const char* when) {
     for (size_t i = 0; i < models.size(); ++i) {
-      const eng::Transform& hanger = v.wheels[i]->transform();
-      const auto& wheel = *v.wheels[i]->GetComponent<eng::WheelCollider>();
+      const eng::Transform& hanger = v.wheels[i % v.wheels.size()]->transform();
+      const auto& wheel = *v.wheels[i % v.wheels.size()]->GetComponent<eng::WheelCollider>();
       const Vec3 expected = hanger.GetPosition() - hanger.Up() * wheel.suspensionTravel();
       EXPECT_LT(glm::distance(models[i]->transform().GetPosition(), expected), 1e-4f) << when << " wheel " << i;
       Vec3 centre;
@@ -65,9 +68,11 @@ TEST_F(WheelVisuals, WheelModelsFollowTheirWheelCollidersAtRestAndRolling) {
   ASSERT_GT(rear.rpm(), 20.0f) << "the vehicle rolls forward";
   for (int frame = 0; frame < 5; ++frame) {
     const Quat was = models[2]->transform().localRotation();
+    const Quat wasUnder = models[6]->transform().localRotation();
     Frame();
     const float degrees = eng::Time::deltaTime() * rear.rpm() / 60 * 360;
     EXPECT_TRUE(SameRotation(models[2]->transform().localRotation(), was * AboutX(degrees)));
+    EXPECT_TRUE(SameRotation(models[6]->transform().localRotation(), wasUnder * AboutX(degrees)));
     checkPlaced("rolling");
   }
 }

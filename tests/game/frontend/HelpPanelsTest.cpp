@@ -174,6 +174,48 @@ TEST_F(HelpPanels, MapPanelTogglesTheAnimatorFlagAndButtonsFollowTheLastSchedule
   EXPECT_TRUE(map.activeSelf());
 }
 
+TEST_F(HelpPanels, MapMarkersFollowTheirTargetsThroughHidingDestroyAndANewTargetList) {
+  auto& view = Make("Map").AddComponent<MapView>();
+  view.sheetCentres = {eng::Vec3(0)};
+  view.metresAcross = 800;
+  view.mapSize = 240;  // 0.3 canvas units a metre
+  std::vector<eng::GameObject*> targets, markers;
+  for (int k = 0; k < 3; ++k) {
+    targets.push_back(&Make("Target" + std::to_string(k)));
+    targets.back()->transform().SetPosition({10.0f * float(k + 1), 0, -20});
+    markers.push_back(&Make("Marker" + std::to_string(k)));
+    view.targets.push_back(targets.back());
+    view.targetMarkers.push_back(&markers.back()->AddComponent<eng::RectTransform>());
+  }
+  auto at = [&](int k) { return markers[size_t(k)]->GetComponent<eng::RectTransform>()->anchoredPosition(); };
+  Frame(1);
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(markers[size_t(k)]->activeSelf()) << k;
+  EXPECT_NEAR(at(1).x, 6.0f, 1e-4f);
+  EXPECT_NEAR(at(1).y, -6.0f, 1e-4f);
+
+  targets[0]->SetActive(false);
+  eng::DestroyImmediate(targets[1]);
+  targets[2]->transform().SetPosition({-100, 0, 50});
+  Frame(1);
+  EXPECT_FALSE(markers[0]->activeSelf()) << "hidden target";
+  EXPECT_FALSE(markers[1]->activeSelf()) << "destroyed target";
+  EXPECT_NEAR(at(2).x, -30.0f, 1e-4f);
+  EXPECT_NEAR(at(2).y, 15.0f, 1e-4f);
+
+  targets[0]->SetActive(true);
+  Frame(1);
+  EXPECT_TRUE(markers[0]->activeSelf()) << "a target shown again gets its marker back";
+  EXPECT_FALSE(markers[1]->activeSelf());
+
+  // A new list: the destroyed target's marker stands for a new one.
+  eng::GameObject& fresh = Make("Fresh");
+  fresh.transform().SetPosition({0, 0, 40});
+  view.targets[1] = &fresh;
+  Frame(1);
+  EXPECT_TRUE(markers[1]->activeSelf());
+  EXPECT_NEAR(at(1).y, 12.0f, 1e-4f);
+}
+
 TEST_F(HelpPanels, TopicPanelsStartHiddenAndEachButtonClosesOnlyItsOwn) {
   auto& h = Make("Topics").AddComponent<HelpController>();
   eng::Ref<eng::GameObject>* fields[] = {&h.RaceHelp, &h.ExcavatorModeSwitchHelp, &h.ExGearBoxHelp,
