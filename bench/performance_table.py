@@ -171,6 +171,16 @@ def other_rows():
              for q in (0, 2, 4))),
         ("Process start to the first frame on screen", "< 1 s", "window",
          lambda r: f"{r.get('StartToFirstFrameWindowVsHeadless/iterations:3', 'window_first_frame_ms'):.0f} ms"),
+        ("Process start to the first main-menu frame whose PLAY answers a click, in a window, the 1.2 s splash "
+         "taken out (median of 5), and vs the same road headless; the splash's own frames", "< 0.5 s", "window",
+         lambda r: (f"{r.get('LaunchToInteractiveMenuWindowVsHeadless/iterations:1', 'window_interactive_ms'):.0f} ms ("
+                    + x(r.get('LaunchToInteractiveMenuWindowVsHeadless/iterations:1', 'window_vs_headless'))
+                    + f"); splash {r.get('LaunchToInteractiveMenuWindowVsHeadless/iterations:1', 'window_splash_ms'):.0f} ms")),
+        ("The same drive in a window in the rain of a storm and in snowfall, quality 2, vs clear weather", "≥ 60 fps", "window",
+         lambda r: (f"rain {r.get('GamePlayFramesInWeather/iterations:1/manual_time', 'window_fps_rain'):.0f} fps ("
+                    + x(r.get('GamePlayFramesInWeather/iterations:1/manual_time', 'rain_vs_clear'))
+                    + f"), snow {r.get('GamePlayFramesInWeather/iterations:1/manual_time', 'window_fps_snow'):.0f} fps ("
+                    + x(r.get('GamePlayFramesInWeather/iterations:1/manual_time', 'snow_vs_clear')) + ")")),
         ("The GL backend's scene walk and UI list vs the bare renderer drawing the same prepared list", "small", "gfx",
          lambda r: x(1 + r.get("BM_Parts/min_time:1.000/manual_time", "walk_x_bare")) + " / "
          + x(1 + r.get("BM_Parts/min_time:1.000/manual_time", "ui_x_bare"))),
