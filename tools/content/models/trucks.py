@@ -197,13 +197,13 @@ def _rim(diameter, width):
 
 def truck_model(name, colour, length, cabin_h, wheel_centres, wheel_d, wheel_w):
     """The model of vehicle `name`: (file name, glb bytes, {node: (translation, rotation)})."""
-    spec = KINDS[name]
+    look = KINDS[name]
     half = length / 2
     body, bed, frame, glass, lamps = MeshBuilder(), MeshBuilder(), MeshBuilder(), MeshBuilder(), MeshBuilder()
-    back = _cab(body, glass, lamps, half, cabin_h, spec["rake"], spec["visor"])
+    back = _cab(body, glass, lamps, half, cabin_h, look["rake"], look["visor"])
     axles_z = sorted({c[2] for c in wheel_centres.values()}, reverse=True)
     _frame(frame, half, axles_z, wheel_d / 2)
-    _rear(bed, frame, spec["rear"], half, back, cabin_h)
+    _rear(bed, frame, look["rear"], half, back, cabin_h)
     tyre, rim = _tyre(wheel_d, wheel_w), _rim(wheel_d, wheel_w)
     materials = [(n, tuple(colour) if c is None else c) for n, c in MATERIALS]
     mat = {n: i for i, (n, _) in enumerate(MATERIALS)}
